@@ -1,0 +1,57 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Scene& Component::GetScene() const { return gameObject_->GetScene(); }
+const Time& Component::GetTime() const { return gameObject_->GetScene().GetTime(); }
+const std::string& Component::Name() const { return gameObject_->Name(); }
+const std::string& Component::Tag() const { return gameObject_->Tag(); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (gameObject_) gameObject_->GetScene().RefreshComponent(*this);
+}
+
+JobHandle Component::StartJob(Job job) {
+    // As in the mainstream engine: an inactive object runs no jobs.
+    if (!gameObject_->ActiveInHierarchy() || dying_) {
+        Log::Error("Job couldn't be started because the game object '" + Name() + "' is inactive");
+        return {};
+    }
+    return GetScene().Jobs().Start(std::move(job), this);
+}
+
+void Component::StopAllJobs() { GetScene().Jobs().StopAllOf(this, false); }
+
+namespace {
+Job RepeatJob(std::function<void()> call, float delay, float rate) {
+    co_await WaitForSeconds{delay};
+    for (;;) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Repeating call: ") + e.what());
+        }
+        if (rate <= 0) co_return;
+        co_await WaitForSeconds{rate};
+    }
+}
+}  // namespace
+
+void Component::InvokeRepeating(std::function<void()> call, float delay, float rate) {
+    GetScene().Jobs().Start(RepeatJob(std::move(call), delay, rate), this, true);
+}
+
+void Component::CancelInvoke() {
+    // Repeating calls are the only jobs that survive deactivation.
+    GetScene().Jobs().StopSurvivorsOf(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Base of every behaviour on a scene object.
+//
+// Lifecycle, as the scene drives it (Scene.cpp is the one place that writes the order down):
+//   Awake        once, when the object is first active (at once when added to an active object;
+//                when a loaded scene or an instantiated template finishes building)
+//   OnEnable     each time the component becomes enabled on an active object (after Awake)
+//   Start        once, before the component's first physics or frame tick
+//   FixedUpdate  every physics step;  Update  every frame;  LateUpdate  after all Updates
+//   OnDisable    when it stops being enabled-and-active (also before OnDestroy)
+//   OnDestroy    when destroyed, if it was ever awake
+//   OnApplicationQuit  on quit, for components of active objects
+// Override these in a public section: the scene reads at compile time which ticks a type has,
+// so components without an Update cost nothing per frame.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/jobs/Job.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Time;
+class Collider;
+
+class Component : public Object, public JobOwner {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+    const Time& GetTime() const;
+    const std::string& Name() const;
+    const std::string& Tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an active object, and awake: the state in which ticks arrive.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Jobs run on this component's behalf; they stop when its object is deactivated or destroyed.
+    JobHandle StartJob(Job job);
+    void StopJob(const JobHandle& job) const { job.Stop(); }
+    void StopAllJobs();
+    // Calls `call` after `delay` seconds of game time, then every `rate` seconds (once when
+    // rate <= 0). Keeps running while the object is inactive; ends with the component.
+    void InvokeRepeating(std::function<void()> call, float delay, float rate);
+    void CancelInvoke();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    // Trigger volumes report here, on enabled and disabled components alike.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class Scene;
+    friend class GameObject;
+
+    enum Tick : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    template <class T>
+    static constexpr unsigned TicksOf();
+
+    GameObject* gameObject_ = nullptr;
+    unsigned ticks_ = 0;
+    int tickIndex_[3] = {-1, -1, -1};
+    bool enabled_ = true;
+    bool activeAndEnabled_ = false;
+    bool awake_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    bool dying_ = false;
+};
+
+template <class T>
+constexpr unsigned Component::TicksOf() {
+    unsigned t = 0;
+    // An inherited, unoverridden tick still has the base's member-pointer type.
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) t |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) t |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) t |= kLateUpdate;
+    return t;
+}
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+}  // namespace engine

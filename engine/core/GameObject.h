@@ -1,0 +1,139 @@
+#pragma once
+// A scene object: name, tag, layer, own and effective active flag, a transform and components.
+// Objects are made by Scene::CreateObject or Template::Instantiate and live until destroyed.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    // Own flag and every parent's: the state in which the object takes part in the game.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    Scene& GetScene() const { return *scene_; }
+    // Destroy() was called; the object goes at the end of this frame.
+    bool IsDestroyQueued() const { return destroyQueued_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    // The first component that is a T (derived types and interfaces count), enabled or not.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    // This object first, then its children depth-first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    std::size_t ComponentCount() const { return components_.size(); }
+    Component& ComponentAt(std::size_t i) const { return *components_[i]; }
+
+private:
+    friend class Scene;
+    GameObject(Scene& scene, std::string name);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool constructing_ = false;  // built inside a load or instantiation; callbacks wait for its end
+    bool destroyQueued_ = false;
+    bool dying_ = false;
+    std::size_t sceneIndex_ = 0;  // place in the scene's object list
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& component = *owned;
+    component.gameObject_ = this;
+    component.ticks_ = Component::TicksOf<T>();
+    components_.push_back(std::move(owned));
+    scene_->OnComponentAdded(component);
+    return component;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.Children())
+        if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents<T>(out);
+    for (Transform* child : transform_.Children()) child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (T* c = t->GetGameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+}  // namespace engine

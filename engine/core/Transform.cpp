@@ -1,0 +1,119 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+Vector3 Mul(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Div(const Vector3& a, const Vector3& b) {
+    // A zero scale axis cannot be undone; leave that axis at zero instead of producing inf.
+    auto d = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+}  // namespace
+
+Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::LossyScale() const { return parent_ ? Mul(parent_->LossyScale(), localScale_) : localScale_; }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Position() + Rotation() * Mul(LossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Div(Quaternion::Inverse(Rotation()) * (world - Position()), LossyScale());
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
+    const Vector3 dir = worldTarget - Position();
+    if (dir.IsZero()) return;
+    SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) throw ArgumentError("parent");
+    if (parent && &parent->GetGameObject().GetScene() != &gameObject_->GetScene()) throw ArgumentError("parent");
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        localScale_ = parent_ ? Div(worldScale, parent_->LossyScale()) : worldScale;
+    }
+    gameObject_->GetScene().RefreshActive(*gameObject_);
+}
+
+Transform& Transform::GetChild(std::size_t index) const {
+    if (index >= children_.size()) throw ArgumentError("index");
+    return *children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : at->children_)
+            if (c->gameObject_->Name() == name) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+int Transform::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, int(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+// World values are composed on demand; hierarchies in a store are shallow.
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    // Degrees, each in [0, 360).
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // Scale as seen in the world (exact for uniform scales).
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward; }
+    Vector3 Right() const { return Rotation() * Vector3::Right; }
+    Vector3 Up() const { return Rotation() * Vector3::Up; }
+    void SetForward(const Vector3& forward) { SetRotation(Quaternion::LookRotation(forward)); }
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(Rotation()) * world; }
+
+    void Translate(const Vector3& worldOffset) { SetPosition(Position() + worldOffset); }
+    void Rotate(const Vector3& localEulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(localEulerDegrees)); }
+    void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::Up);
+
+    Transform* Parent() const { return parent_; }
+    // Re-parenting keeps the world pose by default, or keeps the local values when asked.
+    // Parenting under oneself or a descendant is refused with ArgumentError("parent").
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    std::size_t ChildCount() const { return children_.size(); }
+    Transform& GetChild(std::size_t index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    // A direct child by name, or a path of names separated by '/'. nullptr when absent.
+    Transform* Find(std::string_view nameOrPath) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+private:
+    friend class Scene;
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
