@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev)
+packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev librecast-dev nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

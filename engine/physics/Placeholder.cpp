@@ -1,0 +1,1 @@
+// Keeps engine_physics a valid library while the folder is empty.
