@@ -31,8 +31,10 @@ JobHandle Component::StartJob(Job job) {
 void Component::StopAllJobs() { GetScene().Jobs().StopAllOf(this, false); }
 
 namespace {
-Job RepeatJob(std::function<void()> call, float delay, float rate) {
-    co_await WaitForSeconds{delay};
+// Calls land on a fixed schedule (delay, delay + rate, ...), not drifting by frame lateness.
+Job RepeatJob(std::function<void()> call, float delay, float rate, const Time& time) {
+    double next = time.TimeSinceStartPrecise() + double(delay);
+    co_await WaitForSeconds{float(next - time.TimeSinceStartPrecise())};
     for (;;) {
         try {
             call();
@@ -40,13 +42,14 @@ Job RepeatJob(std::function<void()> call, float delay, float rate) {
             Log::Error(std::string("Repeating call: ") + e.what());
         }
         if (rate <= 0) co_return;
-        co_await WaitForSeconds{rate};
+        next += double(rate);
+        co_await WaitForSeconds{float(next - time.TimeSinceStartPrecise())};
     }
 }
 }  // namespace
 
 void Component::InvokeRepeating(std::function<void()> call, float delay, float rate) {
-    GetScene().Jobs().Start(RepeatJob(std::move(call), delay, rate), this, true);
+    GetScene().Jobs().Start(RepeatJob(std::move(call), delay, rate, GetTime()), this, true);
 }
 
 void Component::CancelInvoke() {

@@ -254,16 +254,23 @@ void Scene::Destroy(Component& c) {
     destroyComponents_.push_back(c.GetHandle());
 }
 
-void Scene::SendDestroyCallbacks(Component& c) {
-    if (c.activeAndEnabled_) {
-        c.activeAndEnabled_ = false;
-        RemoveTicks(c);
-        Guarded("OnDisable", c.Name(), [&] { c.OnDisable(); });
-    }
+void Scene::SendDisableForDestroy(Component& c) {
+    if (!c.activeAndEnabled_) return;
+    c.activeAndEnabled_ = false;
+    RemoveTicks(c);
+    Guarded("OnDisable", c.Name(), [&] { c.OnDisable(); });
+}
+
+void Scene::SendDestroy(Component& c) {
     jobs_.StopAllOf(&c, true);
     if (c.awake_) Guarded("OnDestroy", c.Name(), [&] { c.OnDestroy(); });
     jobs_.StopAllOf(&c, true);  // in case OnDestroy started one
     ForgetStart(c);
+}
+
+void Scene::SendDestroyCallbacks(Component& c) {
+    SendDisableForDestroy(c);
+    SendDestroy(c);
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -297,13 +304,17 @@ void Scene::DestroyTreeNow(GameObject& root) {
         if (fresh.empty()) break;
         more = true;
         for (GameObject* o : fresh) o->dying_ = true;
+        // As the mainstream engine: the whole tree is disabled before anything in it is destroyed.
+        std::vector<Component*> dying;
         for (GameObject* o : fresh)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
                 if (c.dying_) continue;
                 c.dying_ = true;
-                SendDestroyCallbacks(c);
+                dying.push_back(&c);
             }
+        for (Component* c : dying) SendDisableForDestroy(*c);
+        for (Component* c : dying) SendDestroy(*c);
     }
     collect(root);
     if (Transform* parent = root.GetTransform().Parent()) {

@@ -130,6 +130,8 @@ private:
     void DestroyTreeNow(GameObject& root);
     void DestroyComponentNow(Component& c);
     void SendDestroyCallbacks(Component& c);
+    void SendDisableForDestroy(Component& c);
+    void SendDestroy(Component& c);
     void ForgetStart(Component& c);
     void EndBuild();
 

@@ -1,0 +1,163 @@
+// Scene objects, transforms, lookup, templates and weak references.
+#include <gtest/gtest.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-4f) {
+    if (Vector3::Distance(a, b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y
+                                         << "," << b.z << ")";
+}
+
+struct IUsable {
+    virtual ~IUsable() = default;
+    virtual int Use() = 0;
+};
+struct Base : Component {};
+struct Derived : Base, IUsable {
+    int Use() override { return 7; }
+};
+struct Other : Component {};
+
+}  // namespace
+
+TEST(Transform, WorldPoseComposesThroughParents) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent.GetTransform());
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+
+    EXPECT_TRUE(Near(child.GetTransform().Position(), {12, 0, 0}));
+    EXPECT_TRUE(Near(child.GetTransform().Forward(), {1, 0, 0}));
+    EXPECT_TRUE(Near(child.GetTransform().LossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(Near(child.GetTransform().InverseTransformPoint({12, 0, 0}), {0, 0, 0}));
+
+    child.GetTransform().SetPosition({10, 0, 4});
+    EXPECT_TRUE(Near(child.GetTransform().LocalPosition(), {-2, 0, 0}));
+    EXPECT_TRUE(Near(child.GetTransform().EulerAngles(), {0, 90, 0}, 1e-3f));
+}
+
+TEST(Transform, ReparentKeepsWorldOrLocalPose) {
+    struct Case {
+        bool worldStays;
+        Vector3 expectedWorld;
+    };
+    for (Case c : {Case{true, {1, 0, 0}}, Case{false, {6, 0, 0}}}) {
+        Scene scene;
+        GameObject& a = scene.CreateObject("a");
+        GameObject& b = scene.CreateObject("b");
+        b.GetTransform().SetPosition({5, 0, 0});
+        a.GetTransform().SetPosition({1, 0, 0});
+        a.GetTransform().SetParent(&b.GetTransform(), c.worldStays);
+        EXPECT_TRUE(Near(a.GetTransform().Position(), c.expectedWorld)) << c.worldStays;
+        EXPECT_EQ(a.GetTransform().Parent(), &b.GetTransform());
+        EXPECT_EQ(b.GetTransform().ChildCount(), 1u);
+    }
+}
+
+TEST(Transform, CycleIsRefusedWithTheArgumentName) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b", &a.GetTransform());
+    try {
+        a.GetTransform().SetParent(&b.GetTransform());
+        FAIL() << "no error";
+    } catch (const ArgumentError& e) {
+        EXPECT_STREQ(e.what(), "parent");
+    }
+    EXPECT_EQ(a.GetTransform().Parent(), nullptr);
+}
+
+TEST(Transform, FindsChildrenByNameAndPath) {
+    Scene scene;
+    GameObject& root = scene.CreateObject("root");
+    GameObject& box = scene.CreateObject("Box", &root.GetTransform());
+    GameObject& point = scene.CreateObject("BoxPoint", &box.GetTransform());
+    EXPECT_EQ(root.GetTransform().Find("Box"), &box.GetTransform());
+    EXPECT_EQ(root.GetTransform().Find("Box/BoxPoint"), &point.GetTransform());
+    EXPECT_EQ(root.GetTransform().Find("BoxPoint"), nullptr);  // direct children only, as in the mainstream engine
+    EXPECT_EQ(root.GetTransform().Find("nope"), nullptr);
+}
+
+TEST(Lookup, ComponentsByDerivedTypeAndInterface) {
+    Scene scene;
+    GameObject& o = scene.CreateObject("o");
+    Derived& d = o.AddComponent<Derived>();
+    EXPECT_EQ(o.GetComponent<Base>(), &d);
+    ASSERT_NE(o.GetComponent<IUsable>(), nullptr);
+    EXPECT_EQ(o.GetComponent<IUsable>()->Use(), 7);
+    EXPECT_EQ(o.GetComponent<Other>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Derived>(), &d);
+}
+
+TEST(Lookup, TagsAndTypesOverActiveObjectsOnly) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    GameObject& c = scene.CreateObject("c");
+    a.SetTag("Player");
+    b.SetTag("Player");
+    c.SetTag("Client");
+    b.AddComponent<Other>();
+    b.SetActive(false);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Player"), std::vector<GameObject*>{&a});
+    EXPECT_EQ(scene.FindWithTag("Client"), &c);
+    EXPECT_EQ(scene.FindObjectOfType<Other>(), nullptr);
+    EXPECT_NE(scene.FindObjectOfType<Other>(true), nullptr);
+}
+
+TEST(Template, InstantiatesFreshTreesAtAPoseOrUnderAParent) {
+    Scene scene;
+    Template shelf("Shelf", [](GameObject& root) {
+        root.SetTag("Shelf");
+        GameObject& slot = root.GetScene().CreateObject("Slot", &root.GetTransform());
+        slot.GetTransform().SetLocalPosition({0, 1, 0});
+    });
+    Template other("Shelf", [](GameObject&) {});
+    EXPECT_NE(shelf.Id(), other.Id());  // identity is not the name
+
+    GameObject& one = shelf.Instantiate(scene, {3, 0, 0}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(one.Name(), "Shelf");
+    EXPECT_EQ(one.Tag(), "Shelf");
+    EXPECT_TRUE(Near(one.GetTransform().Find("Slot")->Position(), {3, 1, 0}));
+
+    GameObject& holder = scene.CreateObject("holder");
+    holder.GetTransform().SetPosition({0, 0, 5});
+    GameObject& two = shelf.Instantiate(scene, &holder.GetTransform());
+    EXPECT_EQ(two.GetTransform().Parent(), &holder.GetTransform());
+    EXPECT_TRUE(Near(two.GetTransform().Position(), {0, 0, 5}));
+    EXPECT_NE(&one, &two);
+}
+
+TEST(Ref, ReadsEmptyOnceTheObjectIsGone) {
+    Scene scene;
+    GameObject& o = scene.CreateObject("o");
+    Derived& d = o.AddComponent<Derived>();
+    Ref<Derived> ref(&d);
+    Ref<IUsable> iref(static_cast<IUsable*>(&d));
+    Ref<GameObject> oref(&o);
+    scene.Destroy(o);
+    EXPECT_TRUE(ref);  // destruction waits for the end of the frame
+    scene.Step(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(iref);
+    EXPECT_FALSE(oref);
+    // A new object in the same slot does not revive old references.
+    GameObject& fresh = scene.CreateObject("fresh");
+    fresh.AddComponent<Derived>();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
