@@ -1,0 +1,60 @@
+#pragma once
+// A benchmark main that also prints ratios between results of the same run, so a goal such as
+// "at most 1.5x the plain loop" is read off one machine state rather than two runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench_support {
+
+struct RatioGoal {
+    std::string numerator;    // benchmark name, as printed
+    std::string denominator;  // benchmark name, or "" to compare against an absolute goal
+    double goal;              // numerator/denominator (or ns per item) must stay at or below this
+    const char* what;
+    bool lowerIsBetter = true;
+};
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nsPerItem;  // real time per iteration, or per item when counted
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration && r.aggregate_name != "median") continue;
+            double ns = r.GetAdjustedRealTime();
+            auto it = r.counters.find("items");
+            if (it != r.counters.end() && it->second.value > 0) ns /= it->second.value;
+            std::string name = r.run_name.str();
+            nsPerItem[name] = ns;
+        }
+    }
+};
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const RatioGoal& g : goals) {
+        auto n = reporter.nsPerItem.find(g.numerator);
+        if (n == reporter.nsPerItem.end()) continue;
+        if (g.denominator.empty()) {
+            std::printf("%-60s %10.2f ns  (goal <= %.2f) %s\n", g.what, n->second, g.goal, n->second <= g.goal ? "ok" : "MISSED");
+            continue;
+        }
+        auto d = reporter.nsPerItem.find(g.denominator);
+        if (d == reporter.nsPerItem.end() || d->second <= 0) continue;
+        double ratio = n->second / d->second;
+        bool ok = g.lowerIsBetter ? ratio <= g.goal : ratio >= g.goal;
+        std::printf("%-60s %10.2fx (goal %s %.2f) %s\n", g.what, ratio, g.lowerIsBetter ? "<=" : ">=", g.goal, ok ? "ok" : "MISSED");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench_support
