@@ -1,0 +1,83 @@
+#pragma once
+// Persistent key-value store the game keeps its progress in: 32-bit ints, 32-bit floats and
+// strings under text keys. Every value lives in memory; Flush writes what changed since the
+// last flush in one transaction and costs nothing when nothing changed, so it may be called
+// many times a frame. Game thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class OpenStatus {
+    Ok,         // the file was opened (or created) and its values loaded
+    Recovered,  // the file was damaged or foreign: moved aside, starting from defaults
+    Locked,     // another process holds the file; values live in memory only
+    IoError,    // the file cannot be used; values live in memory only
+};
+
+std::string_view ToString(OpenStatus status);
+
+class ProgressStore {
+public:
+    ProgressStore();
+    ~ProgressStore();  // closes (flushes) the file
+    ProgressStore(const ProgressStore&) = delete;
+    ProgressStore& operator=(const ProgressStore&) = delete;
+
+    // Opens the file (creating it and its directory), takes the lock for the whole session and
+    // loads every value. An open store is closed first. Throws ArgumentError("path") for "".
+    OpenStatus Open(const std::string& path);
+    // Flushes, checkpoints and releases the file; the values stay readable in memory.
+    void Close();
+    bool IsOpen() const;
+    const std::string& Path() const;
+
+    // A missing key, or a key stored under another type, gives the default.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // Setting a key under another type replaces it; setting the stored value changes nothing.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the keys changed or deleted since the last flush. True when everything is stored;
+    // false when the write failed (the changes are kept for the next flush) or no file is open.
+    bool Flush();
+    // Moves the write-ahead log into the main file. Not done by Flush: call it at a quiet moment
+    // (pause, level end) so the log stays small; Close does it too.
+    bool Checkpoint();
+
+    // $STOREFLOOR_SAVE, else $XDG_DATA_HOME/storefloor/progress.db,
+    // else ~/.local/share/storefloor/progress.db.
+    static std::string DefaultPath();
+
+    // The process-wide store the game uses, opened at DefaultPath() when first reached,
+    // unless a ScopedDefault is active.
+    static ProgressStore& Default();
+
+    // While it lives, Default() returns `store` (for tests of code that uses Default()).
+    class ScopedDefault {
+    public:
+        explicit ScopedDefault(ProgressStore& store);
+        ~ScopedDefault();
+        ScopedDefault(const ScopedDefault&) = delete;
+        ScopedDefault& operator=(const ScopedDefault&) = delete;
+
+    private:
+        ProgressStore* previous_;
+    };
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
