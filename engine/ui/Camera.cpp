@@ -1,0 +1,111 @@
+#include "engine/ui/Camera.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+Camera* Camera::Main(const Scene& scene) {
+    std::vector<Camera*> cameras;
+    scene.FindObjectsOfType<Camera>(cameras);
+    for (Camera* c : cameras)
+        if (c->IsEnabled() && c->CompareTag(kMainCameraTag)) return c;
+    return nullptr;
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    if (!(degrees > 0 && degrees < 180)) throw ArgumentError("fieldOfView");
+    fieldOfView_ = degrees;
+}
+
+void Camera::SetOrthographicSize(float size) {
+    if (!(size > 0)) throw ArgumentError("orthographicSize");
+    orthographicSize_ = size;
+}
+
+void Camera::SetClipPlanes(float nearPlane, float farPlane) {
+    if (!(nearPlane > 0)) throw ArgumentError("near");
+    if (!(farPlane > nearPlane)) throw ArgumentError("far");
+    near_ = nearPlane;
+    far_ = farPlane;
+}
+
+int Camera::PixelWidth() const { return GetScene().Service<Screen>().Width(); }
+int Camera::PixelHeight() const { return GetScene().Service<Screen>().Height(); }
+float Camera::Aspect() const { return GetScene().Service<Screen>().Aspect(); }
+
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    // Inverse of the unscaled pose (transpose of the rotation), then z flipped to look down -z.
+    const Transform& t = GetTransform();
+    Matrix4x4 r = Matrix4x4::Rotate(Quaternion::Inverse(t.Rotation()));
+    const Vector3 p = r.MultiplyVector(-t.Position());
+    r(0, 3) = p.x;
+    r(1, 3) = p.y;
+    r(2, 3) = p.z;
+    for (int c = 0; c < 4; ++c) r(2, c) = -r(2, c);
+    return r;
+}
+
+Matrix4x4 Camera::CameraToWorldMatrix() const {
+    const Transform& t = GetTransform();
+    return Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One) * Matrix4x4::Scale({1, 1, -1});
+}
+
+Matrix4x4 Camera::ProjectionMatrix() const {
+    const float aspect = Aspect();
+    if (orthographic_) {
+        const float h = orthographicSize_, w = orthographicSize_ * aspect;
+        return Matrix4x4::Ortho(-w, w, -h, h, near_, far_);
+    }
+    return Matrix4x4::Perspective(fieldOfView_, aspect, near_, far_);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    const Vector3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
+    const Vector4 clip = ProjectionMatrix() * Vector4{view.x, view.y, view.z, 1};
+    // A point in the camera's own plane has no projection; it reads as the centre.
+    const float w = clip.w != 0 ? clip.w : 1.0f;
+    const float x = clip.w != 0 ? clip.x / w : 0.0f;
+    const float y = clip.w != 0 ? clip.y / w : 0.0f;
+    return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, -view.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+    return {v.x * float(PixelWidth()), v.y * float(PixelHeight()), v.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+    return {s.x / float(PixelWidth()), s.y / float(PixelHeight()), s.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
+    // Half extents of the view at the given distance, then back to the world along the camera axes.
+    const float distance = v.z;
+    float halfHeight = orthographicSize_;
+    if (!orthographic_) halfHeight = distance * std::tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
+    const float halfWidth = halfHeight * Aspect();
+    const Vector3 local{(v.x * 2 - 1) * halfWidth, (v.y * 2 - 1) * halfHeight, distance};
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * local;
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ViewportPointToRay(const Vector2& viewport) const {
+    const Vector3 origin = ViewportToWorldPoint({viewport.x, viewport.y, near_});
+    if (orthographic_) return Ray(origin, GetTransform().Forward());
+    return Ray(origin, origin - GetTransform().Position());
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& screen) const {
+    return ViewportPointToRay({screen.x / float(PixelWidth()), screen.y / float(PixelHeight())});
+}
+
+}  // namespace engine

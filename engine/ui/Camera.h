@@ -1,0 +1,74 @@
+#pragma once
+// A camera: where the world is seen from, and the projections between world, viewport and
+// screen. The viewport covers the whole screen (the per-scene Screen gives its size).
+//
+//   engine::Camera* cam = engine::Camera::Main(scene);          // tagged "MainCamera"
+//   engine::Vector3 s = cam->WorldToScreenPoint(goods.Position());  // pixels, origin bottom-left
+//   bool inFront = s.z > 0;                                      // z: distance along the view
+//
+// Camera space follows the mainstream engine: the view matrix flips z so the camera looks down
+// -z, the projection is OpenGL style. Rotation and position come from the transform; its scale
+// is ignored.
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/Matrix4x4.h"
+#include "engine/ui/Ray.h"
+
+namespace engine {
+
+class Scene;
+
+class Camera : public Component {
+public:
+    static constexpr const char* kMainCameraTag = "MainCamera";
+
+    // The first enabled camera on an active object tagged "MainCamera", in scene order; nullptr if none.
+    static Camera* Main(const Scene& scene);
+
+    bool Orthographic() const { return orthographic_; }
+    void SetOrthographic(bool on) { orthographic_ = on; }
+    // Vertical, degrees, in (0, 180): ArgumentError("fieldOfView") otherwise.
+    float FieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees);
+    // Half the view's height in world units, positive: ArgumentError("orthographicSize").
+    float OrthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size);
+    float NearClipPlane() const { return near_; }
+    float FarClipPlane() const { return far_; }
+    // 0 < near < far: ArgumentError("near") / ("far") otherwise.
+    void SetClipPlanes(float nearPlane, float farPlane);
+
+    int PixelWidth() const;
+    int PixelHeight() const;
+    float Aspect() const;
+
+    Matrix4x4 WorldToCameraMatrix() const;
+    Matrix4x4 CameraToWorldMatrix() const;
+    Matrix4x4 ProjectionMatrix() const;
+
+    // x, y in 0..1 across the view (inside the frustum), z the distance in front of the camera
+    // in world units along its forward axis (negative behind it). A point behind a perspective
+    // camera projects mirrored through the centre, as in the mainstream engine.
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    // x, y in pixels, origin bottom-left; z as above.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // z is the distance in front of the camera at which the point is placed.
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    // Starts on the near plane; perspective rays fan out from the camera, orthographic ones run
+    // along its forward axis.
+    Ray ViewportPointToRay(const Vector2& viewport) const;
+    Ray ScreenPointToRay(const Vector2& screen) const;
+
+private:
+    bool orthographic_ = false;
+    float fieldOfView_ = 60;
+    float orthographicSize_ = 5;
+    float near_ = 0.3f;
+    float far_ = 1000;
+};
+
+}  // namespace engine

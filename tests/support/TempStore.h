@@ -1,0 +1,44 @@
+#pragma once
+// A progress store in a fresh temporary file, standing in for the default store while it lives.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/store/ProgressStore.h"
+
+namespace testing_support {
+
+class TempStore {
+public:
+    TempStore() {
+        std::string pattern = ::testing::TempDir() + "storefloor-XXXXXX";
+        std::string dir = mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
+        dir_ = dir;
+        path_ = dir + "/progress.db";
+        store_.Open(path_);
+    }
+    ~TempStore() {
+        store_.Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
+
+    engine::ProgressStore& Store() { return store_; }
+    const std::string& Path() const { return path_; }
+    // Close and open the same file again, as a restart of the game does.
+    void Reopen() {
+        store_.Close();
+        store_.Open(path_);
+    }
+
+private:
+    std::string dir_, path_;
+    engine::ProgressStore store_;
+    engine::ProgressStore::ScopedDefault scoped_{store_};
+};
+
+}  // namespace testing_support
