@@ -95,13 +95,22 @@ private:
     bool dying_ = false;
 };
 
+namespace detail {
+// True for `void (C::*)()` with C other than Component: a tick the type (or a base) overrides.
+// A type that hides the tick with another signature (Animator::Update(float)) gets no tick.
+template <class M>
+struct IsOwnTick : std::false_type {};
+template <class C>
+struct IsOwnTick<void (C::*)()> : std::bool_constant<!std::is_same_v<C, Component>> {};
+}  // namespace detail
+
 template <class T>
 constexpr unsigned Component::TicksOf() {
     unsigned t = 0;
     // An inherited, unoverridden tick still has the base's member-pointer type.
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) t |= kUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) t |= kFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) t |= kLateUpdate;
+    if constexpr (detail::IsOwnTick<decltype(&T::Update)>::value) t |= kUpdate;
+    if constexpr (detail::IsOwnTick<decltype(&T::FixedUpdate)>::value) t |= kFixedUpdate;
+    if constexpr (detail::IsOwnTick<decltype(&T::LateUpdate)>::value) t |= kLateUpdate;
     return t;
 }
 

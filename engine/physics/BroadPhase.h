@@ -1,0 +1,54 @@
+#pragma once
+// Uniform grid over the ground (XZ) plane: finds the pairs of volumes whose bounds overlap in
+// time about linear in their number. Cells are sized from the volumes themselves; the few volumes
+// that span very many cells (a whole-room zone) are kept aside and tested against everyone.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+class UniformGrid {
+public:
+    // boxes[i] takes part when flags[i] is non-zero; indices are kept as given.
+    void Build(const std::vector<Aabb>& boxes, const std::vector<std::uint8_t>& flags);
+    // Every pair (i < j) whose bounds overlap and whose flags together have a bit of `wanted`,
+    // ordered by i, then j.
+    void FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& out, std::uint8_t wanted = 0xFF);
+    // Every live index whose bounds overlap `box`, ascending.
+    void Query(const Aabb& box, std::vector<std::uint32_t>& out);
+    // Indices the grid was built over; later ones are unknown to it.
+    std::size_t Size() const { return boxes_.size(); }
+    float CellSize() const { return cell_; }
+
+private:
+    struct Item {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool large = false;
+    };
+    void CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const;
+
+    std::vector<Aabb> boxes_;
+    std::vector<std::uint8_t> live_;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> large_;
+    std::vector<std::uint32_t> cellStart_;  // cells + 1 offsets into entries_
+    // A cell's items, ascending by index, with what the pair scan reads kept inline.
+    struct Entry {
+        std::uint32_t index;
+        std::uint8_t flags;
+        int x0, z0;
+        float minX, maxX, minZ, maxZ;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> stamp_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unordered_;
+    std::vector<std::uint32_t> firstCount_;
+    std::uint32_t queryStamp_ = 0;
+    float cell_ = 1, originX_ = 0, originZ_ = 0;
+    int cols_ = 0, rows_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+// The scene's physics: trigger events, overlap queries, character bodies kept out of solid
+// volumes and hinged door leaves. One per scene (scene.Service<PhysicsWorld>()), stepped at the
+// PhysicsStep stage of every fixed step.
+//
+// One step, in order:
+//   1. hinges: characters walking into a leaf swing it; motor, damping, limits; the leaf is posed
+//   2. character bodies are pushed out of solid volumes on the ground plane
+//   3. trigger pairs are found (grid broadphase, exact narrowphase) and compared with the last
+//      step; the enter, stay and exit calls are collected, then sent, pair by pair in order of
+//      the two colliders' registration, the first-registered side hearing first.
+// A collider whose object is deactivated or destroyed, or that is disabled, leaves its pairs
+// without an exit; registering again later starts new pairs (a new enter).
+//
+// Queries see the volumes as of the last physics step, as the mainstream engine does without
+// automatic transform syncing; colliders enabled since then are seen where they are now.
+// SyncTransforms() re-reads every transform for the queries at once.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class CharacterBody;
+class HingeJoint;
+
+enum class BroadphaseMode { Grid, AllPairs };
+
+class PhysicsWorld final : public SceneService {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void OnStage(FrameStage stage) override;
+    // One physics step now; the scene calls this once per fixed step.
+    void Step();
+
+    // Queries fill `out` (cleared first) with the colliders found, in registration order, and
+    // return their number. The pointers are for use right away, not to keep across frames.
+    std::size_t OverlapPoint(const Vector3& point, LayerMask mask, std::vector<Collider*>& out,
+                             bool includeTriggers = true);
+    std::size_t OverlapSphere(const Vector3& center, float radius, LayerMask mask, std::vector<Collider*>& out,
+                              bool includeTriggers = true);
+    std::size_t OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                           LayerMask mask, std::vector<Collider*>& out, bool includeTriggers = true);
+    void SyncTransforms();
+
+    // The all-pairs mode exists to check and to measure the grid against.
+    void SetBroadphase(BroadphaseMode mode) { mode_ = mode; }
+    BroadphaseMode Broadphase() const { return mode_; }
+    std::size_t ColliderCount() const { return colliders_.size() - colliderHoles_; }
+    // Pairs with a trigger that overlapped at the last step.
+    std::size_t TriggerPairCount() const { return pairs_.size(); }
+    Scene& GetScene() const { return scene_; }
+
+private:
+    friend class Collider;
+    friend class CharacterBody;
+    friend class HingeJoint;
+
+    struct Pair {
+        std::uint32_t seqA = 0, seqB = 0;
+        Ref<Collider> a, b;
+        std::uint64_t Key() const { return (std::uint64_t(seqA) << 32) | seqB; }
+    };
+    enum class Call : std::uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Call call;
+        Pair pair;
+    };
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(CharacterBody& b);
+    void Unregister(CharacterBody& b);
+    void Register(HingeJoint& h);
+    void Unregister(HingeJoint& h);
+
+    void Compact();
+    void StepHinges(float dt);
+    void StepBodies();
+    void ReadShapes();
+    void FindTriggerPairs(std::vector<Pair>& out);
+    void CollectEvents(std::vector<Pair>& current);
+    void Dispatch();
+    bool Send(Call call, const Pair& pair, bool firstSide);
+    std::size_t Query(const WorldShape& shape, LayerMask mask, std::vector<Collider*>& out, bool includeTriggers);
+    static bool Participates(const Collider* c, std::uint32_t seq);
+
+    Scene& scene_;
+    BroadphaseMode mode_ = BroadphaseMode::Grid;
+    std::uint32_t nextSeq_ = 1;
+
+    struct Slot {
+        Collider* collider = nullptr;
+        std::uint32_t seq = 0;
+    };
+    std::vector<Slot> colliders_;  // registration order; holes until the next step
+    std::size_t colliderHoles_ = 0;
+    std::vector<CharacterBody*> bodies_;
+    std::vector<HingeJoint*> hinges_;
+
+    // Per slot, as of the last step.
+    std::vector<WorldShape> shapes_;
+    std::vector<Aabb> bounds_;
+    std::vector<std::uint8_t> live_;  // kPresent, plus kTrigger for triggers
+    std::vector<const GameObject*> objects_;
+    std::size_t shapesFor_ = 0;  // slots the shapes and grid cover
+    UniformGrid grid_;
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
+    std::vector<std::uint32_t> queryScratch_;
+    std::vector<Pair> pairs_, current_;
+    std::vector<Event> events_;
+    std::vector<std::size_t> solidScratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "PhysicsTestSupport.h"
+
+using namespace engine;
+using physics_test::CallLog;
+using physics_test::TriggerLog;
+
+namespace {
+
+class Triggers : public testing::Test {
+protected:
+    GameObject& Ball(const std::string& name, Vector3 at, bool trigger, float radius = 0.5f) {
+        GameObject& o = scene.CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        auto& c = o.AddComponent<SphereCollider>();
+        c.radius = radius;
+        c.isTrigger = trigger;
+        o.AddComponent<TriggerLog>(log);
+        return o;
+    }
+    // One physics step (the default fixed step is 0.02 s); returns what it logged.
+    CallLog Step() {
+        log.clear();
+        scene.Step(0.02f);
+        return log;
+    }
+
+    Scene scene;
+    CallLog log;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Triggers, EnterStayExitFollowTheMoves) {
+    Ball("Zone", {0, 0, 0}, true);
+    GameObject& walker = Ball("Walker", {3, 0, 0}, false);
+    struct Move {
+        float x;
+        Lines expected;
+    };
+    const std::vector<Move> moves = {
+        {3.0f, {}},
+        {0.9f, {"Zone.Enter(Walker)", "Walker.Enter(Zone)"}},
+        {0.5f, {"Zone.Stay(Walker)", "Walker.Stay(Zone)"}},
+        {0.99f, {"Zone.Stay(Walker)", "Walker.Stay(Zone)"}},
+        {1.2f, {"Zone.Exit(Walker)", "Walker.Exit(Zone)"}},
+        {1.2f, {}},
+        {-0.5f, {"Zone.Enter(Walker)", "Walker.Enter(Zone)"}},
+    };
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        walker.GetTransform().SetPosition({moves[i].x, 0, 0});
+        EXPECT_EQ(Step(), moves[i].expected) << "move " << i << " to x = " << moves[i].x;
+    }
+}
+
+TEST_F(Triggers, MovingAParentMovesItsChildVolume) {
+    Ball("Zone", {0, 0, 0}, true);
+    GameObject& cart = scene.CreateObject("Cart");
+    GameObject& handle = Ball("Handle", {}, false, 0.2f);
+    handle.GetTransform().SetParent(&cart.GetTransform(), false);
+    handle.GetTransform().SetLocalPosition({2, 0, 0});
+    cart.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(Step(), Lines{});
+    cart.GetTransform().SetPosition({-1.5f, 0, 0});  // handle at 0.5
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Handle)", "Handle.Enter(Zone)"}));
+}
+
+TEST_F(Triggers, PairsNeedATriggerAndTwoObjects) {
+    Ball("WallA", {0, 0, 0}, false);
+    GameObject& b = Ball("WallB", {0.5f, 0, 0}, false);
+    b.AddComponent<BoxCollider>().isTrigger = true;  // its own trigger touches its own sphere
+    EXPECT_EQ(Step(), (Lines{"WallA.Enter(WallB)", "WallB.Enter(WallA)"}));
+}
+
+// Leaving by deactivation, destruction or disabling the collider is silent on both sides;
+// coming back is a new enter.
+struct LeaveCase {
+    std::string name;
+    bool actOnZone;  // act on the trigger's object, else on the visitor's
+    enum Kind { Deactivate, Destroy, DisableCollider } kind;
+};
+
+class SilentLeave : public Triggers, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(SilentLeave, NoExitThenNewEnter) {
+    const LeaveCase& c = GetParam();
+    GameObject& zone = Ball("Zone", {0, 0, 0}, true);
+    GameObject& visitor = Ball("Visitor", {0.5f, 0, 0}, false);
+    ASSERT_EQ(Step().size(), 2u);
+    GameObject& target = c.actOnZone ? zone : visitor;
+    const std::string targetName = target.Name();
+    switch (c.kind) {
+        case LeaveCase::Deactivate: target.SetActive(false); break;
+        case LeaveCase::Destroy: scene.Destroy(target); break;
+        case LeaveCase::DisableCollider: target.GetComponent<Collider>()->SetEnabled(false); break;
+    }
+    EXPECT_EQ(Step(), Lines{});
+    EXPECT_EQ(Step(), Lines{});
+    if (c.kind == LeaveCase::Destroy) {
+        EXPECT_EQ(scene.Find(targetName), nullptr);
+        return;
+    }
+    if (c.kind == LeaveCase::Deactivate) target.SetActive(true);
+    if (c.kind == LeaveCase::DisableCollider) target.GetComponent<Collider>()->SetEnabled(true);
+    // The side that registered again is now the later one and hears second.
+    const Lines expected = c.actOnZone ? Lines{"Visitor.Enter(Zone)", "Zone.Enter(Visitor)"}
+                                       : Lines{"Zone.Enter(Visitor)", "Visitor.Enter(Zone)"};
+    EXPECT_EQ(Step(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SilentLeave,
+                         testing::Values(LeaveCase{"DeactivateVisitor", false, LeaveCase::Deactivate},
+                                         LeaveCase{"DeactivateZone", true, LeaveCase::Deactivate},
+                                         LeaveCase{"DestroyVisitor", false, LeaveCase::Destroy},
+                                         LeaveCase{"DestroyZone", true, LeaveCase::Destroy},
+                                         LeaveCase{"DisableVisitorCollider", false, LeaveCase::DisableCollider}),
+                         [](const testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
+
+TEST_F(Triggers, DeactivatedAndReactivatedBetweenStepsIsANewEnter) {
+    Ball("Zone", {0, 0, 0}, true);
+    GameObject& visitor = Ball("Visitor", {0.5f, 0, 0}, false);
+    Step();
+    visitor.SetActive(false);
+    visitor.SetActive(true);
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Visitor)", "Visitor.Enter(Zone)"}));
+}
+
+TEST_F(Triggers, DisabledComponentsHearToo) {
+    GameObject& zone = Ball("Zone", {0, 0, 0}, true);
+    zone.GetComponent<TriggerLog>()->SetEnabled(false);
+    auto& second = zone.AddComponent<TriggerLog>(log);
+    Ball("Visitor", {0.5f, 0, 0}, false);
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Visitor)", "Zone.Enter(Visitor)", "Visitor.Enter(Zone)"}));
+    second.SetEnabled(false);
+    EXPECT_EQ(Step(), (Lines{"Zone.Stay(Visitor)", "Zone.Stay(Visitor)", "Visitor.Stay(Zone)"}));
+}
+
+TEST_F(Triggers, OrderFollowsRegistration) {
+    Ball("A", {0, 0, 0}, true);
+    Ball("B", {0.3f, 0, 0}, true);
+    Ball("C", {0.6f, 0, 0}, true);
+    EXPECT_EQ(Step(), (Lines{"A.Enter(B)", "B.Enter(A)", "A.Enter(C)", "C.Enter(A)", "B.Enter(C)", "C.Enter(B)"}));
+}
+
+TEST_F(Triggers, CallbackDestroyingTheOtherObjectIsSafe) {
+    GameObject& zone = Ball("Zone", {0, 0, 0}, true);
+    Ball("Visitor", {0.5f, 0, 0}, false);
+    Ball("Second", {-0.5f, 0, 0}, false);
+    zone.GetComponent<TriggerLog>()->onEnter = [&](Collider& other) { scene.Destroy(other.GetGameObject()); };
+    // Each visitor is gone before it hears its own enter.
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Visitor)", "Zone.Enter(Second)"}));
+    EXPECT_EQ(Step(), Lines{});
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+TEST_F(Triggers, CallbackDeactivatingItselfStopsTheRestOfItsCalls) {
+    GameObject& zone = Ball("Zone", {0, 0, 0}, true);
+    zone.AddComponent<TriggerLog>(log);
+    Ball("Visitor", {0.5f, 0, 0}, false);
+    zone.GetComponent<TriggerLog>()->onEnter = [&](Collider&) { zone.SetActive(false); };
+    EXPECT_EQ(Step(), Lines{"Zone.Enter(Visitor)"});
+    EXPECT_EQ(Step(), Lines{});
+}
+
+TEST_F(Triggers, CallbacksAddingRemovingAndMovingVolumesTakeEffectNextStep) {
+    GameObject& zone = Ball("Zone", {0, 0, 0}, true);
+    GameObject& visitor = Ball("Visitor", {0.5f, 0, 0}, false);
+    GameObject& bystander = Ball("Bystander", {0.2f, 0, 0}, false);
+    zone.GetComponent<TriggerLog>()->onEnter = [&](Collider& other) {
+        if (other.Name() != "Visitor") return;
+        Ball("Newcomer", {-0.3f, 0, 0}, false);
+        bystander.GetComponent<Collider>()->SetEnabled(false);
+        visitor.GetTransform().SetPosition({9, 0, 0});
+    };
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Visitor)", "Visitor.Enter(Zone)"}));
+    EXPECT_EQ(Step(), (Lines{"Zone.Exit(Visitor)", "Visitor.Exit(Zone)", "Zone.Enter(Newcomer)", "Newcomer.Enter(Zone)"}));
+}
+
+TEST_F(Triggers, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
+    GameObject& zone = Ball("Zone", {0, 0, 0}, true);
+    zone.AddComponent<TriggerLog>(log);
+    Ball("Visitor", {0.5f, 0, 0}, false);
+    zone.GetComponent<TriggerLog>()->onEnter = [](Collider&) { throw std::runtime_error("boom"); };
+    LogCapture capture;
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Visitor)", "Zone.Enter(Visitor)", "Visitor.Enter(Zone)"}));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Zone.OnTriggerEnter: boom"));
+}
+
+TEST_F(Triggers, OtherColliderReachesTagAndComponents) {
+    Ball("Zone", {0, 0, 0}, true);
+    GameObject& player = Ball("Player", {0.5f, 0, 0}, false);
+    player.SetTag("Player");
+    std::string seen;
+    scene.Find("Zone")->GetComponent<TriggerLog>()->onEnter = [&](Collider& other) {
+        seen = other.Tag() + (other.GetComponent<TriggerLog>() ? "+log" : "") + (other.CompareTag("Player") ? "+cmp" : "");
+    };
+    Step();
+    EXPECT_EQ(seen, "Player+log+cmp");
+}
+
+// The grid must find exactly the pairs that testing all pairs finds, in the same order.
+TEST(TriggerBroadphase, GridMatchesAllPairs) {
+    CallLog logs[2];
+    Scene scenes[2];
+    std::vector<Transform*> movers[2];
+    for (int s = 0; s < 2; ++s) {
+        Scene& scene = scenes[s];
+        scene.Service<PhysicsWorld>().SetBroadphase(s == 0 ? BroadphaseMode::Grid : BroadphaseMode::AllPairs);
+        Random rng(42);
+        for (int i = 0; i < 300; ++i) {
+            GameObject& o = scene.CreateObject("V" + std::to_string(i));
+            o.GetTransform().SetPosition({rng.Range(-10.f, 10.f), rng.Range(-0.5f, 0.5f), rng.Range(-10.f, 10.f)});
+            o.GetTransform().SetRotation(Quaternion::Euler(rng.Range(0.f, 30.f), rng.Range(0.f, 360.f), 0));
+            Collider* c = nullptr;
+            switch (i % 3) {
+                case 0: c = &o.AddComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = {rng.Range(0.3f, 2.f), 1, rng.Range(0.3f, 2.f)}; break;
+                case 1: c = &o.AddComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = rng.Range(0.2f, 1.f); break;
+                default: {
+                    auto& cap = o.AddComponent<CapsuleCollider>();
+                    cap.radius = rng.Range(0.2f, 0.6f);
+                    cap.direction = i % 2 ? Axis::X : Axis::Y;
+                    c = &cap;
+                }
+            }
+            c->isTrigger = i % 2 == 0;
+            o.AddComponent<TriggerLog>(logs[s]);
+            movers[s].push_back(&o.GetTransform());
+        }
+        // One room-sized zone that spans most of the grid.
+        GameObject& room = scene.CreateObject("Room");
+        room.AddComponent<BoxCollider>().size = {15, 1, 15};
+        room.GetComponent<BoxCollider>()->isTrigger = true;
+        room.AddComponent<TriggerLog>(logs[s]);
+    }
+    for (int step = 0; step < 20; ++step) {
+        for (int s = 0; s < 2; ++s) {
+            Random rng(std::uint64_t(step) + 1);
+            for (Transform* t : movers[s]) t->Translate({rng.Range(-0.4f, 0.4f), 0, rng.Range(-0.4f, 0.4f)});
+            scenes[s].Step(0.02f);
+        }
+        ASSERT_EQ(logs[0], logs[1]) << "step " << step;
+    }
+    EXPECT_GT(logs[0].size(), 1000u);  // the scene really overlaps
+}
+
+}  // namespace
