@@ -1,0 +1,1 @@
+# sources of the item animations and the fill label

@@ -1,0 +1,1 @@
+# tests of the item animations and the fill label
