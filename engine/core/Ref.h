@@ -1,5 +1,6 @@
 #pragma once
-// A safe weak reference to a scene object, a component or an interface a component implements.
+// A safe weak reference to a scene object, a component, a transform or an interface a component
+// implements.
 // Get() returns nullptr once the referenced object has been destroyed.
 #include <type_traits>
 
@@ -22,6 +23,9 @@ public:
             handle_ = {};
         } else if constexpr (std::is_base_of_v<Object, T>) {
             handle_ = p->GetHandle();
+        } else if constexpr (requires { p->GetGameObject().GetHandle(); }) {
+            // A transform lives and dies with its object.
+            handle_ = p->GetGameObject().GetHandle();
         } else {
             // An interface: the object behind it is found through its dynamic type.
             const Object* o = dynamic_cast<const Object*>(p);

@@ -1,1 +1,0 @@
-// Keeps engine_nav a valid library while the folder is empty.
