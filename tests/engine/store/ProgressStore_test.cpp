@@ -17,7 +17,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,12 +61,26 @@ FileState StateOf(const fs::path& path) {
     return {true, fs::file_size(path), fs::last_write_time(path), std::hash<std::string>{}(ReadAll(path))};
 }
 
+// "<name>.damaged-YYYYMMDD-HHMMSS" with an optional "-N" counter.
+bool IsAsideName(const std::string& file, const std::string& name) {
+    const std::string prefix = name + ".damaged-";
+    if (file.rfind(prefix, 0) != 0) return false;
+    const std::string rest = file.substr(prefix.size());
+    auto digits = [&](std::size_t from, std::size_t count) {
+        if (rest.size() < from + count) return false;
+        for (std::size_t i = from; i < from + count; ++i)
+            if (rest[i] < '0' || rest[i] > '9') return false;
+        return true;
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    if (rest.size() == 15) return true;
+    return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
+
 std::vector<fs::path> AsideFiles(const fs::path& dir, const std::string& name) {
     std::vector<fs::path> found;
-    const std::regex pattern(std::regex_replace(name, std::regex(R"(\.)"), R"(\.)") +
-                             R"(\.damaged-\d{8}-\d{6}(-\d+)?)");
     for (const auto& entry : fs::directory_iterator(dir))
-        if (std::regex_match(entry.path().filename().string(), pattern)) found.push_back(entry.path());
+        if (IsAsideName(entry.path().filename().string(), name)) found.push_back(entry.path());
     return found;
 }
 
