@@ -393,6 +393,10 @@ void Scene::Step(float frameTime) {
     t.time_ += t.deltaTime_;
     async_.SetNow(t.realTime_);
 
+    // 0. input queued since the last frame, so this frame's ticks already see it
+    RunPendingStarts();
+    RunStage(FrameStage::Input);
+
     // 1. physics steps
     RunPendingStarts();
     while (t.fixedTime_ + t.fixedDeltaTime_ <= t.time_ + kTimeEpsilon) {

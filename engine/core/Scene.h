@@ -35,7 +35,7 @@ class Component;
 class GameObject;
 class Transform;
 
-enum class FrameStage { PhysicsStep, Navigation, Tweens, Animators, Render, Count };
+enum class FrameStage { Input, PhysicsStep, Navigation, Tweens, Animators, Render, Count };
 
 // A per-scene facility (triggers, navigation, tweens...) that runs at one or more frame stages.
 class SceneService {

@@ -28,7 +28,7 @@ void Guarded(Component& c, const char* what, F&& call) {
 }
 }  // namespace
 
-UiInput::UiInput(Scene& scene) : scene_(scene) { scene.AddStageHandler(FrameStage::Navigation, *this); }
+UiInput::UiInput(Scene& scene) : scene_(scene) { scene.AddStageHandler(FrameStage::Input, *this); }
 
 void UiInput::Queue(Kind kind, int pointerId, Vector2 position) {
     if (pointerId < 0) throw ArgumentError("pointerId");
@@ -40,7 +40,7 @@ void UiInput::PointerMove(int pointerId, Vector2 p) { Queue(Kind::Move, pointerI
 void UiInput::PointerUp(int pointerId, Vector2 p) { Queue(Kind::Up, pointerId, p); }
 
 void UiInput::OnStage(FrameStage stage) {
-    if (stage == FrameStage::Navigation) ProcessEvents();
+    if (stage == FrameStage::Input) ProcessEvents();
 }
 
 void UiInput::ProcessEvents() {

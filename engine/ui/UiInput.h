@@ -4,7 +4,7 @@
 //   auto& input = scene.Service<engine::UiInput>();
 //   input.PointerDown(0, {540, 300});
 //   input.PointerUp(0, {540, 300});   // a click, if both land on the same button
-//   scene.Step(dt);                   // handled at the Navigation stage, after the frame ticks
+//   scene.Step(dt);                   // handled at the Input stage, before the physics and frame ticks
 //
 // Calls are queued and handled in order once per frame (request, then update), so handlers run
 // inside the frame loop. A press goes to the topmost element under it: canvases in sorting
@@ -36,7 +36,7 @@ public:
     void PointerMove(int pointerId, Vector2 screenPosition);
     void PointerUp(int pointerId, Vector2 screenPosition);
 
-    // Handles everything queued so far (the Navigation stage calls it).
+    // Handles everything queued so far (the Input stage calls it).
     void ProcessEvents();
     // The topmost element under a screen point, or nullptr; answered at once from current state.
     GameObject* HitTest(Vector2 screenPosition) const;
