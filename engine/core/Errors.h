@@ -19,6 +19,12 @@ public:
     explicit InvalidOperationError(const std::string& text) : std::logic_error(text) {}
 };
 
+// A scene reference that was never set or is gone; what() is the field's name ("_camera").
+class MissingReferenceError : public std::runtime_error {
+public:
+    explicit MissingReferenceError(const std::string& fieldName) : std::runtime_error(fieldName) {}
+};
+
 // A cancelled wait: the code after the wait never runs.
 class OperationCanceledError : public std::runtime_error {
 public:

@@ -1,1 +1,5 @@
-# sources of the item animations and the fill label
+target_sources(game PRIVATE
+  InventoryFillRateView.cpp
+  ItemAnimations.cpp
+  UILookAtCamera.cpp
+)

@@ -1,1 +1,1 @@
-# tests of the item animations and the fill label
+storefloor_add_test(test_game_views LIBS game SOURCES ItemAnimations_test.cpp FillLabel_test.cpp)

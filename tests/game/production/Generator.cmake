@@ -1,1 +1,1 @@
-# tests of the goods generator
+storefloor_add_test(test_game_generator LIBS game SOURCES GoodsGenerator_test.cpp)
