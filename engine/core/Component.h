@@ -45,6 +45,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an active object, and awake: the state in which ticks arrive.
     bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+    // The type overrides one of the trigger calls; physics skips the others.
+    bool HasTriggerCalls() const { return (ticks_ & kTriggerCalls) != 0; }
 
     template <class T>
     T* GetComponent() const;
@@ -79,7 +81,7 @@ private:
     friend class Scene;
     friend class GameObject;
 
-    enum Tick : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    enum Tick : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerCalls = 8 };
     template <class T>
     static constexpr unsigned TicksOf();
 
@@ -102,6 +104,22 @@ template <class M>
 struct IsOwnTick : std::false_type {};
 template <class C>
 struct IsOwnTick<void (C::*)()> : std::bool_constant<!std::is_same_v<C, Component>> {};
+// The same for `void (C::*)(Collider&)`. A name that cannot be read alone (overloaded, not public)
+// counts as overridden: a needless call costs little, a skipped one loses an event.
+template <class M>
+struct IsOwnTrigger : std::false_type {};
+template <class C>
+struct IsOwnTrigger<void (C::*)(Collider&)> : std::bool_constant<!std::is_same_v<C, Component>> {};
+template <class C>
+struct IsOwnTrigger<void (C::*)(Collider&) noexcept> : std::bool_constant<!std::is_same_v<C, Component>> {};
+template <class T>
+constexpr bool OwnsTriggerCalls() {
+    if constexpr (requires { &T::OnTriggerEnter; &T::OnTriggerStay; &T::OnTriggerExit; })
+        return IsOwnTrigger<decltype(&T::OnTriggerEnter)>::value || IsOwnTrigger<decltype(&T::OnTriggerStay)>::value ||
+               IsOwnTrigger<decltype(&T::OnTriggerExit)>::value;
+    else
+        return true;
+}
 }  // namespace detail
 
 template <class T>
@@ -111,6 +129,7 @@ constexpr unsigned Component::TicksOf() {
     if constexpr (detail::IsOwnTick<decltype(&T::Update)>::value) t |= kUpdate;
     if constexpr (detail::IsOwnTick<decltype(&T::FixedUpdate)>::value) t |= kFixedUpdate;
     if constexpr (detail::IsOwnTick<decltype(&T::LateUpdate)>::value) t |= kLateUpdate;
+    if constexpr (detail::OwnsTriggerCalls<T>()) t |= kTriggerCalls;
     return t;
 }
 

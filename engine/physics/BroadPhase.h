@@ -24,30 +24,32 @@ public:
     float CellSize() const { return cell_; }
 
 private:
-    struct Item {
+    struct CellSpan {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-        bool large = false;
     };
-    void CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const;
+    CellSpan CellRange(const Aabb& box) const;
 
     std::vector<Aabb> boxes_;
     std::vector<std::uint8_t> live_;
-    std::vector<Item> items_;
-    std::vector<std::uint32_t> large_;
+    std::vector<std::uint8_t> large_;  // per index: kept aside from the cells
+    std::vector<std::uint32_t> largeList_;
+    std::vector<CellSpan> spans_;
     std::vector<std::uint32_t> cellStart_;  // cells + 1 offsets into entries_
-    // A cell's items, ascending by index, with what the pair scan reads kept inline.
-    struct Entry {
-        std::uint32_t index;
-        std::uint8_t flags;
-        int x0, z0;
-        float minX, maxX, minZ, maxZ;
-    };
-    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> entries_;    // each cell's indices, ascending
     std::vector<std::uint32_t> stamp_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> unordered_;
-    std::vector<std::uint32_t> firstCount_;
+    // Scratch for the pair scan: one cell's members, the wanted ones first, laid out by field
+    // and padded with members that overlap nothing, so the scan can test four at a time.
+    struct Local {
+        std::vector<float> minX, maxX, minY, maxY, minZ, maxZ;
+        std::vector<std::uint32_t> index;
+        std::vector<std::int32_t> firstX, firstZ;  // all ones when the span starts in this cell
+        void Resize(std::size_t n);
+    };
+    Local local_;
+    std::vector<std::uint64_t> found_, sorted_;
+    std::vector<std::uint32_t> count_;
     std::uint32_t queryStamp_ = 0;
-    float cell_ = 1, originX_ = 0, originZ_ = 0;
+    float cell_ = 1, inv_ = 1, originX_ = 0, originZ_ = 0;
     int cols_ = 0, rows_ = 0;
 };
 

@@ -14,15 +14,16 @@
 
 namespace engine {
 namespace {
-// Same containment as the scene's other callbacks: an exception ends that call only.
+// Same containment as the scene's other callbacks: an exception ends that call only. The name
+// is looked up only when something is logged.
 template <class F>
-void Guarded(const char* what, const std::string& objectName, F&& call) {
+void Guarded(const char* what, const Component& target, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(objectName + "." + what + ": " + e.what());
+        Log::Error(target.Name() + "." + what + ": " + e.what());
     } catch (...) {
-        Log::Error(objectName + "." + what + ": unknown error");
+        Log::Error(target.Name() + "." + what + ": unknown error");
     }
 }
 
@@ -167,13 +168,15 @@ void PhysicsWorld::ReadShapes() {
     bounds_.resize(n);
     live_.assign(n, 0);
     objects_.assign(n, nullptr);
+    refs_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Collider* c = colliders_[i].collider;
+        Collider* c = colliders_[i].collider;
         if (!Participates(c, colliders_[i].seq)) continue;
         shapes_[i] = c->ComputeWorldShape();
         bounds_[i] = shapes_[i].Bounds();
         live_[i] = c->isTrigger ? kPresent | kTrigger : kPresent;
         objects_[i] = &c->GetGameObject();
+        refs_[i] = Ref<Collider>(c);
     }
     shapesFor_ = n;
     if (mode_ == BroadphaseMode::Grid) grid_.Build(bounds_, live_);
@@ -196,9 +199,7 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
         // Volumes of one object are one thing; they never report each other.
         if (objects_[i] == objects_[j]) continue;
         if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
-        Collider* a = colliders_[i].collider;
-        Collider* b = colliders_[j].collider;
-        out.push_back({colliders_[i].seq, colliders_[j].seq, Ref<Collider>(a), Ref<Collider>(b)});
+        out.push_back({colliders_[i].seq, colliders_[j].seq, refs_[i], refs_[j]});
     }
 }
 
@@ -223,35 +224,42 @@ void PhysicsWorld::CollectEvents(std::vector<Pair>& current) {
 
 void PhysicsWorld::Dispatch() {
     // Callbacks may deactivate, destroy or move anything, or add and remove colliders; the
-    // events are already collected and each call checks both sides again first.
+    // events are already collected and, once any callback has run, both sides are checked again
+    // before the next call. Components without trigger calls are passed over.
     std::vector<Event> events;
     events.swap(events_);
     for (const Event& e : events)
-        if (Send(e.call, e.pair, true)) Send(e.call, e.pair, false);
+        if (Participates(e.pair.a.Get(), e.pair.seqA) && Participates(e.pair.b.Get(), e.pair.seqB) &&
+            Send(e.call, e.pair, true))
+            Send(e.call, e.pair, false);
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
 bool PhysicsWorld::Send(Call call, const Pair& pair, bool firstSide) {
+    // Both sides took part when this was entered.
     const Ref<Collider>& selfRef = firstSide ? pair.a : pair.b;
     const Ref<Collider>& otherRef = firstSide ? pair.b : pair.a;
     const std::uint32_t selfSeq = firstSide ? pair.seqA : pair.seqB;
     const std::uint32_t otherSeq = firstSide ? pair.seqB : pair.seqA;
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    Collider* self = selfRef.Get();
+    Collider* other = otherRef.Get();
     for (std::size_t k = 0;; ++k) {
-        Collider* self = selfRef.Get();
-        Collider* other = otherRef.Get();
-        if (!Participates(self, selfSeq) || !Participates(other, otherSeq)) return false;
         GameObject& object = self->GetGameObject();
         if (k >= object.ComponentCount()) return true;
         Component& target = object.ComponentAt(k);
-        Guarded(kNames[int(call)], target.Name(), [&] {
+        if (!target.HasTriggerCalls()) continue;
+        Guarded(kNames[int(call)], target, [&] {
             switch (call) {
                 case Call::Enter: target.OnTriggerEnter(*other); break;
                 case Call::Stay: target.OnTriggerStay(*other); break;
                 case Call::Exit: target.OnTriggerExit(*other); break;
             }
         });
+        self = selfRef.Get();
+        other = otherRef.Get();
+        if (!Participates(self, selfSeq) || !Participates(other, otherSeq)) return false;
     }
 }
 

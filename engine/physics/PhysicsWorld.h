@@ -115,6 +115,7 @@ private:
     std::vector<Aabb> bounds_;
     std::vector<std::uint8_t> live_;  // kPresent, plus kTrigger for triggers
     std::vector<const GameObject*> objects_;
+    std::vector<Ref<Collider>> refs_;
     std::size_t shapesFor_ = 0;  // slots the shapes and grid cover
     UniformGrid grid_;
 

@@ -209,6 +209,53 @@ TEST_F(Triggers, OtherColliderReachesTagAndComponents) {
     EXPECT_EQ(seen, "Player+log+cmp");
 }
 
+// Components with no trigger call of their own are passed over; every way of having one must
+// still be heard: inherited, noexcept, overloaded, or declared outside the public section.
+struct HeardBase : Component {
+    explicit HeardBase(CallLog& log) : log(log) {}
+    void OnTriggerEnter(Collider&) override { log.push_back(Name() + ".Base"); }
+    CallLog& log;
+};
+struct HeardInherited : HeardBase {
+    using HeardBase::HeardBase;
+};
+struct HeardNoexcept : Component {
+    explicit HeardNoexcept(CallLog& log) : log(log) {}
+    void OnTriggerStay(Collider&) noexcept override { log.push_back(Name() + ".Noexcept"); }
+    CallLog& log;
+};
+struct HeardOverloaded : Component {
+    explicit HeardOverloaded(CallLog& log) : log(log) {}
+    void OnTriggerEnter(Collider&) override { log.push_back(Name() + ".Overloaded"); }
+    void OnTriggerEnter(int) {}
+    CallLog& log;
+};
+class HeardPrivate : public Component {
+public:
+    explicit HeardPrivate(CallLog& log) : log_(log) {}
+
+private:
+    void OnTriggerExit(Collider&) override { log_.push_back(Name() + ".Private"); }
+    CallLog& log_;
+};
+struct Silent : Component {
+    void Update() override {}
+};
+
+TEST_F(Triggers, EveryOverrideOfATriggerCallIsHeard) {
+    GameObject& zone = Ball("Zone", {0, 0, 0}, true);
+    zone.AddComponent<Silent>();
+    zone.AddComponent<HeardInherited>(log);
+    zone.AddComponent<HeardNoexcept>(log);
+    zone.AddComponent<HeardOverloaded>(log);
+    zone.AddComponent<HeardPrivate>(log);
+    GameObject& walker = Ball("Walker", {0.5f, 0, 0}, false);
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Walker)", "Zone.Base", "Zone.Overloaded", "Walker.Enter(Zone)"}));
+    EXPECT_EQ(Step(), (Lines{"Zone.Stay(Walker)", "Zone.Noexcept", "Walker.Stay(Zone)"}));
+    walker.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(Step(), (Lines{"Zone.Exit(Walker)", "Zone.Private", "Walker.Exit(Zone)"}));
+}
+
 // The grid must find exactly the pairs that testing all pairs finds, in the same order.
 TEST(TriggerBroadphase, GridMatchesAllPairs) {
     CallLog logs[2];
