@@ -45,6 +45,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an active object, and awake: the state in which ticks arrive.
     bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+    // Lower goes first where the engine orders calls between two objects (the trigger calls of
+    // one overlap), as the mainstream engine's script execution order does. Default 0.
+    int ExecutionOrder() const { return executionOrder_; }
     // The type overrides one of the trigger calls; physics skips the others.
     bool HasTriggerCalls() const { return (ticks_ & kTriggerCalls) != 0; }
 
@@ -76,6 +79,7 @@ public:
 
 protected:
     Component() = default;
+    void SetExecutionOrder(int order) { executionOrder_ = order; }
 
 private:
     friend class Scene;
@@ -88,6 +92,7 @@ private:
     GameObject* gameObject_ = nullptr;
     unsigned ticks_ = 0;
     int tickIndex_[3] = {-1, -1, -1};
+    int executionOrder_ = 0;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
     bool awake_ = false;

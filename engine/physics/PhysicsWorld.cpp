@@ -228,20 +228,34 @@ void PhysicsWorld::Dispatch() {
     // before the next call. Components without trigger calls are passed over.
     std::vector<Event> events;
     events.swap(events_);
-    for (const Event& e : events)
-        if (Participates(e.pair.a.Get(), e.pair.seqA) && Participates(e.pair.b.Get(), e.pair.seqB) &&
-            Send(e.call, e.pair, true))
-            Send(e.call, e.pair, false);
+    for (const Event& e : events) {
+        Collider* a = e.pair.a.Get();
+        Collider* b = e.pair.b.Get();
+        if (!Participates(a, e.pair.seqA) || !Participates(b, e.pair.seqB)) continue;
+        // The first-registered side hears first unless the other side asks to go earlier.
+        const bool aFirst = SideOrder(*a) <= SideOrder(*b);
+        if (Send(e.call, e.pair, aFirst)) Send(e.call, e.pair, !aFirst);
+    }
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
-bool PhysicsWorld::Send(Call call, const Pair& pair, bool firstSide) {
+int PhysicsWorld::SideOrder(const Collider& c) {
+    int order = 0;
+    const GameObject& object = c.GetGameObject();
+    for (std::size_t k = 0; k < object.ComponentCount(); ++k) {
+        const Component& target = object.ComponentAt(k);
+        if (target.HasTriggerCalls() && target.ExecutionOrder() < order) order = target.ExecutionOrder();
+    }
+    return order;
+}
+
+bool PhysicsWorld::Send(Call call, const Pair& pair, bool toA) {
     // Both sides took part when this was entered.
-    const Ref<Collider>& selfRef = firstSide ? pair.a : pair.b;
-    const Ref<Collider>& otherRef = firstSide ? pair.b : pair.a;
-    const std::uint32_t selfSeq = firstSide ? pair.seqA : pair.seqB;
-    const std::uint32_t otherSeq = firstSide ? pair.seqB : pair.seqA;
+    const Ref<Collider>& selfRef = toA ? pair.a : pair.b;
+    const Ref<Collider>& otherRef = toA ? pair.b : pair.a;
+    const std::uint32_t selfSeq = toA ? pair.seqA : pair.seqB;
+    const std::uint32_t otherSeq = toA ? pair.seqB : pair.seqA;
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     Collider* self = selfRef.Get();
     Collider* other = otherRef.Get();

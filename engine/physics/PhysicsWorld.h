@@ -93,7 +93,8 @@ private:
     void FindTriggerPairs(std::vector<Pair>& out);
     void CollectEvents(std::vector<Pair>& current);
     void Dispatch();
-    bool Send(Call call, const Pair& pair, bool firstSide);
+    static int SideOrder(const Collider& c);
+    bool Send(Call call, const Pair& pair, bool toA);
     std::size_t Query(const WorldShape& shape, LayerMask mask, std::vector<Collider*>& out, bool includeTriggers);
     static bool Participates(const Collider* c, std::uint32_t seq);
 

@@ -51,7 +51,9 @@ public:
     ItemType _selectedInventoryType = ItemType::None;
 
 protected:
-    CarryInventory() = default;
+    // A station's job checks the chosen product type within the same entry, so the stack must
+    // hear the entry first, whichever volume joined the world first.
+    CarryInventory() { SetExecutionOrder(-100); }
     virtual bool LogsBox() const { return false; }
 
 private:

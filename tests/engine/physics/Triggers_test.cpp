@@ -153,6 +153,25 @@ TEST_F(Triggers, OrderFollowsRegistration) {
     EXPECT_EQ(Step(), (Lines{"A.Enter(B)", "B.Enter(A)", "A.Enter(C)", "C.Enter(A)", "B.Enter(C)", "C.Enter(B)"}));
 }
 
+namespace {
+// Asks to hear trigger calls before the other side of an overlap.
+class EarlyLog : public TriggerLog {
+public:
+    explicit EarlyLog(CallLog& log) : TriggerLog(log) { SetExecutionOrder(-10); }
+};
+}  // namespace
+
+TEST_F(Triggers, ALowerExecutionOrderHearsFirstWhicheverRegisteredFirst) {
+    Ball("A", {0, 0, 0}, true);
+    GameObject& b = scene.CreateObject("B");
+    b.GetTransform().SetPosition({0.3f, 0, 0});
+    b.AddComponent<SphereCollider>().isTrigger = true;
+    b.AddComponent<EarlyLog>(log);
+    EXPECT_EQ(Step(), (Lines{"B.Enter(A)", "A.Enter(B)"}));
+    b.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(Step(), (Lines{"B.Exit(A)", "A.Exit(B)"}));
+}
+
 TEST_F(Triggers, CallbackDestroyingTheOtherObjectIsSafe) {
     GameObject& zone = Ball("Zone", {0, 0, 0}, true);
     Ball("Visitor", {0.5f, 0, 0}, false);

@@ -102,22 +102,23 @@ struct StationRig {
         return rig;
     }
 
-    // The carriers come first: their volumes register first, so each inventory picks the
-    // station's product type before the station hears the same entry.
+    // The station's volume joins the world before the carriers' (as for staff hired later):
+    // each inventory must still pick the station's product type before the station's job
+    // checks it within the same entry.
     template <class Station = Spawner>
     Station& Build(const char* tag = "Mouse", ItemType productType = ItemType::Mouse) {
         ticks = &scene.CreateObject("ticks").AddComponent<PhysicsTicks>();
-        player = MakeCarrier<Inventory>("Player", 0);
-        staff = MakeCarrier<Inventory1>("Staff", 1);
-        staffJr = MakeCarrier<Inventory2>("StaffJr", 2);
-        staffMid = MakeCarrier<Inventory3>("StaffMid", 3);
-
-        indicator = &scene.CreateObject("Indicator").AddComponent<engine::Image>();
         stationObject = &scene.CreateObject("Station");
         stationObject->SetTag(tag);
         auto& volume = stationObject->AddComponent<engine::BoxCollider>();
         volume.isTrigger = true;
         volume.size = {2, 2, 2};
+
+        player = MakeCarrier<Inventory>("Player", 0);
+        staff = MakeCarrier<Inventory1>("Staff", 1);
+        staffJr = MakeCarrier<Inventory2>("StaffJr", 2);
+        staffMid = MakeCarrier<Inventory3>("StaffMid", 3);
+        indicator = &scene.CreateObject("Indicator").AddComponent<engine::Image>();
         Station& s = stationObject->AddComponent<Station>();
         s.spawnPrefab = ProductTemplate(productType);
         s.spawnParent = player.holder;
