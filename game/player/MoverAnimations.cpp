@@ -1,0 +1,54 @@
+#include "game/player/MoverAnimations.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/player/AnimatorMoverController.h"
+
+namespace Game {
+
+using States = AnimatorMoverController::States;
+
+void MoverAnimations::Awake() {
+    if (!_mover) _mover = GetComponent<Mover>();
+}
+
+void MoverAnimations::OnEnable() {
+    Mover* mover = _mover.Get();
+    if (!mover) {
+        engine::Log::Warning("MoverAnimations on " + Name() + ": no _mover");
+        return;
+    }
+    mover->Moved.Subscribe(this, &MoverAnimations::OnMoved);
+    mover->Stoped.Subscribe(this, &MoverAnimations::OnStoped);
+    subscribed_ = mover;
+}
+
+void MoverAnimations::OnDisable() {
+    if (Mover* mover = subscribed_.Get()) {
+        mover->Moved.Unsubscribe(this, &MoverAnimations::OnMoved);
+        mover->Stoped.Unsubscribe(this, &MoverAnimations::OnStoped);
+    }
+    subscribed_ = {};
+}
+
+void MoverAnimations::OnMoved(bool isEmptyHand) { SetAnimationStates(isEmptyHand, true); }
+
+void MoverAnimations::OnStoped(bool isEmptyHand) { SetAnimationStates(isEmptyHand, false); }
+
+void MoverAnimations::SetAnimationStates(bool isEmptyHand, bool IsMove) {
+    engine::Animator* animator = _animator.Get();
+    if (!animator) {
+        // Raised on every physics tick: say it once.
+        if (!reportedAnimator_) engine::Log::Warning("MoverAnimations on " + Name() + ": no _animator");
+        reportedAnimator_ = true;
+        return;
+    }
+    animator->SetBool(States::IsEmpty, isEmptyHand);
+    if (isEmptyHand)
+        animator->SetBool(States::IsMove, IsMove);
+    else
+        animator->SetBool(States::IsCarryMove, IsMove);
+}
+
+}  // namespace Game
