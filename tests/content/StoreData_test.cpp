@@ -1,0 +1,79 @@
+// The store's data file: the shipped file loads, and a bad value stops the start with a message
+// naming the file, the entry and the fault.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/DataReader.h"
+#include "content/StoreData.h"
+
+using content::ContentError;
+using nlohmann::json;
+
+namespace {
+
+json ShippedDocument() {
+    std::ifstream in(content::DefaultStoreDataPath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str());
+}
+
+}  // namespace
+
+TEST(StoreData, TheShippedFileLoads) {
+    content::StoreData d = content::LoadStoreData(content::DefaultStoreDataPath());
+    EXPECT_GE(d.stations.size(), 2u);
+    EXPECT_TRUE(d.shelves.front().zone.empty());
+    for (const auto& z : d.zones) EXPECT_EQ(z.price % 15, 0) << z.name;  // the camera gates fire at multiples of 15
+    EXPECT_EQ(d.startMoney % 15, 0);
+    ASSERT_NE(d.Zone("KeyboardShelf"), nullptr);
+    EXPECT_EQ(d.Zone("KeyboardShelf")->price, 75);
+    EXPECT_EQ(d.Zone("KeyboardStation")->price, 120);
+}
+
+TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* message;  // a fragment of the error
+    };
+    const Case cases[] = {
+        {"negative price", [](json& d) { d["zones"][1]["price"] = -5; }, "store.json: zones[1].price: expected an integer in 0.."},
+        {"price as text", [](json& d) { d["products"][0]["price"] = "one"; }, "products[0].price: expected an integer"},
+        {"unknown product", [](json& d) { d["stations"][0]["type"] = "Toaster"; }, "stations[0].type: unknown product type \"Toaster\""},
+        {"missing value", [](json& d) { d["register"].erase("position"); }, "register.position: missing"},
+        {"zone that does not exist", [](json& d) { d["shelves"][1]["zone"] = "Nowhere"; }, "shelves[1].zone: no zone named \"Nowhere\""},
+        {"off the floor", [](json& d) { d["garbage"]["position"] = {40, 0, 0}; }, "garbage.position: lies outside the floor"},
+        {"short vector", [](json& d) { d["player"]["start"] = {1, 2}; }, "player.start: expected [x, y, z]"},
+        {"bad exit point", [](json& d) { d["clients"]["exitPoints"][2] = "x"; }, "clients.exitPoints[2]: expected [x, y, z]"},
+        {"colour out of range", [](json& d) { d["products"][1]["color"] = {1.5, 0, 0}; }, "products[1].color: expected numbers in 0..1"},
+        {"too few exit points", [](json& d) { d["clients"]["maxClients"] = 9; }, "clients.exitPoints: needs at least maxClients"},
+        {"first shelf behind a zone", [](json& d) { d["shelves"][0]["zone"] = "KeyboardShelf"; }, "shelves[0].zone: the first shelf must be open"},
+    };
+    for (const Case& c : cases) {
+        json doc = ShippedDocument();
+        c.spoil(doc);
+        try {
+            content::ParseStoreData(doc.dump(), "content/data/store.json");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(StoreData, UnreadableOrBrokenFiles) {
+    EXPECT_THROW(content::LoadStoreData("/nonexistent/store.json"), ContentError);
+    try {
+        content::ParseStoreData("{ \"floor\": ", "x.json");
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("x.json: not valid JSON", 0), 0u) << e.what();
+    }
+}
