@@ -1,0 +1,32 @@
+#include "game/checkout/WalletSetup.h"
+
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+
+namespace Game {
+
+Game::IHaveWallet* WalletSetup::IHaveWallet() const { return dynamic_cast<Game::IHaveWallet*>(_havingWallet.Get()); }
+
+void WalletSetup::Awake() {
+    _model = std::make_shared<Game::Wallet>(_money);
+    _presenter = std::make_unique<WalletPresenter>(_view.Get(), _model);
+    engine::Component* holder = _havingWallet.Get();
+    if (!holder) {
+        engine::Log::Warning("WalletSetup: no wallet holder set");
+        return;
+    }
+    Game::IHaveWallet* havingWallet = IHaveWallet();
+    if (!havingWallet) throw std::bad_cast();
+    havingWallet->InitWallet(_model);
+}
+
+void WalletSetup::OnEnable() {
+    if (_presenter) _presenter->Enable();
+}
+
+void WalletSetup::OnDisable() {
+    if (_presenter) _presenter->Disable();
+}
+
+}  // namespace Game

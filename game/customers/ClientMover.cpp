@@ -1,0 +1,96 @@
+#include "game/customers/ClientMover.h"
+
+#include "engine/anim/Tweens.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/customers/Client.h"
+#include "game/goods/ITarget.h"
+
+namespace Game {
+
+void ClientMover::Awake() {
+    _client = GetComponent<Client>();
+    _agent = GetComponent<engine::NavMeshAgent>();
+}
+
+void ClientMover::OnEnable() {
+    if (Client* client = _client.Get()) client->TargetInited.Subscribe(this, &ClientMover::OnTargetInited);
+}
+
+void ClientMover::OnDisable() {
+    if (Client* client = _client.Get()) client->TargetInited.Unsubscribe(this, &ClientMover::OnTargetInited);
+}
+
+void ClientMover::OnTargetInited(ITarget* target) {
+    // The old point goes even if another client has taken it since (pool reuse).
+    if (ClientTargetPoint* held = _point.Get()) held->Clear();
+    if (target) {
+        for (const auto& ref : target->ClientTargetPoints()) {
+            ClientTargetPoint* point = ref.Get();
+            if (point && point->IsEmpty()) {
+                SetTarget(*point);
+                _isMove = true;
+                return;
+            }
+        }
+    }
+    throw engine::InvalidOperationError("Too much clients");
+}
+
+void ClientMover::SetTarget(ClientTargetPoint& point) {
+    _point = &point;
+    point.Add(_client.Get());
+}
+
+bool ClientMover::IsEmptyHand() const {
+    const Client* client = _client.Get();
+    return !client || client->IsEmptyHand();
+}
+
+void ClientMover::Move() {
+    ClientTargetPoint* point = _point.Get();
+    if (!point) return;
+    if (engine::NavMeshAgent* agent = _agent.Get())
+        agent->SetDestination(point->Position());
+    else
+        engine::Log::Warning(Name() + ": no NavMeshAgent on the client");
+    Moved.Raise(IsEmptyHand());
+}
+
+void ClientMover::Stop() {
+    ClientTargetPoint* point = _point.Get();
+    if (!point) return;
+    Rotate(*point);
+    // Nobody keeps the source: the wait is never cancelled.
+    engine::CancellationTokenSource source;
+    Stoped.Raise(IsEmptyHand());
+    if (_isMove) WaitBeforeReachedTarget(source.Token());
+}
+
+void ClientMover::Rotate(const ClientTargetPoint& point) {
+    engine::Tweens::Rotate(GetTransform(), point.Rotation().EulerAngles(), _rotationDuration, engine::RotateMode::Shortest);
+}
+
+engine::Async ClientMover::WaitBeforeReachedTarget(engine::CancellationToken token) {
+    _isMove = false;
+    engine::Ref<Client> client = _client;
+    if (!client) co_return;
+    // Real time, so a scaled game clock does not stretch the turn.
+    co_await GetScene().Async().Delay(_rotationDuration, token, client.GetHandle());
+    if (Client* arrived = client.Get()) arrived->ReachedTarget();
+}
+
+void ClientMover::Update() {
+    ClientTargetPoint* point = _point.Get();
+    if (!point) return;
+    const float distance = (point->Position() - GetTransform().Position()).Magnitude();
+    if (_remainingDistance > distance)
+        Stop();
+    else
+        Move();
+}
+
+}  // namespace Game

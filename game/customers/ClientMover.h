@@ -1,0 +1,54 @@
+#pragma once
+// Walks a client to the first free point of its current target on the navigation mesh, turns it
+// to the point's facing and reports the arrival once per point, a turn's time after it came
+// within reach.
+#include "engine/core/Ref.h"
+#include "engine/jobs/AsyncScheduler.h"
+#include "engine/jobs/Cancellation.h"
+#include "game/goods/TargetPoint.h"
+#include "game/player/Mover.h"
+
+namespace engine {
+class NavMeshAgent;
+}
+
+namespace Game {
+
+class Client;
+class ITarget;
+
+class ClientMover : public Mover {
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // Frees the held point and takes the first free one of `target`, in list order. Throws
+    // InvalidOperationError("Too much clients") when every point is taken.
+    void OnTargetInited(ITarget* target);
+    void SetTarget(ClientTargetPoint& point);
+    void Stop();
+    void Rotate(const ClientTargetPoint& point);
+    engine::Async WaitBeforeReachedTarget(engine::CancellationToken token);
+
+    ClientTargetPoint* Point() const { return _point.Get(); }
+    bool IsMove() const { return _isMove; }
+
+    // Scene-authored.
+    float _rotationDuration = 0;     // seconds; also the wait between stopping and arrival
+    float _remainingDistance = 0.1f;  // straight-line reach, all three axes
+
+protected:
+    void Move() override;
+
+private:
+    bool IsEmptyHand() const;
+
+    engine::Ref<Client> _client;
+    engine::Ref<ClientTargetPoint> _point;
+    engine::Ref<engine::NavMeshAgent> _agent;
+    bool _isMove = false;
+};
+
+}  // namespace Game

@@ -1,0 +1,58 @@
+#pragma once
+// A shelf of one product type: carriers fill its predefined slots, clients standing at its wait
+// points receive the goods on their list.
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/jobs/Job.h"
+#include "game/goods/GoodsHolder.h"
+#include "game/goods/IInteractionArea.h"
+#include "game/goods/ITarget.h"
+#include "game/goods/Inventory.h"
+#include "game/goods/ItemHolderOptions.h"
+
+namespace Game {
+
+class Client;
+
+class Shelf : public GoodsHolder, public ITarget, public IInteractionArea {
+public:
+    const std::string& Icon() const override { return _icon; }
+    std::span<const engine::Ref<ClientTargetPoint>> ClientTargetPoints() const override { return _clientWaitPoints; }
+    bool IsEmpty() const { return _goods.empty(); }
+    int GoodsCount() const { return static_cast<int>(_goods.size()); }
+    const engine::Template* Prefab() const { return _prefab.get(); }
+
+    bool TryAddGoods(Goods* goods) override;
+    bool IsFull() const override;
+    void SetGoodsPosition(Goods& goods) override;
+    void Move(Goods& goods, const engine::Vector3& targetPosition) override;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    engine::Job FillShelf(engine::Ref<Inventory> inventory);
+    engine::Job FillShelfStaff(engine::Ref<Inventory1> inventory1);
+    engine::Job FillShelfStaffJr(engine::Ref<Inventory2> inventory2);
+    engine::Job FillShelfStaffMid(engine::Ref<Inventory3> inventory3);
+    engine::Job SetClientInventory(engine::Ref<Client> client, int neddedNumber);
+
+    // Scene-authored.
+    ItemHolderOptions _options;  // only the predefined slots are used
+    engine::Ref<engine::Transform> _holder;
+    std::vector<engine::Ref<ClientTargetPoint>> _clientWaitPoints;
+    std::shared_ptr<const engine::Template> _prefab;
+    std::string _icon;
+    ItemType _requiredItemType = ItemType::None;
+
+private:
+    std::vector<engine::Ref<Goods>> _goods;  // the back is the top
+    engine::JobHandle _fillShelfJob, _fillShelfJobStaff, _fillShelfJobStaffJr, _fillShelfJobStaffMid;
+};
+
+}  // namespace Game
