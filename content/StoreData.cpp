@@ -88,8 +88,6 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ZoneData zd;
         zd.name = z.String("name");
         if (d.Zone(zd.name)) z.Fail("name", "\"" + zd.name + "\" is used twice");
-        zd.position = z.Vec3("position");
-        CheckOnFloor(z, "position", zd.position, d.floorSize);
         zd.price = z.Int("price", 0, 1000000000);
         d.zones.push_back(zd);
     }

@@ -38,9 +38,9 @@ struct ShelfData {
     std::string zone;
 };
 
+// A purchasable spot: it stands where the shelf or station it opens will stand.
 struct ZoneData {
     std::string name;
-    engine::Vector3 position{};
     int price = 0;
 };
 

@@ -1,0 +1,52 @@
+#include "game/money/MoneyManager.h"
+
+#include <cmath>
+
+#include "engine/store/ProgressStore.h"
+
+namespace Game {
+
+void MoneyManager::Start() {
+    EnsureLoaded();
+    UpdateMoneyUI();
+}
+
+void MoneyManager::EnsureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    moneyAmount = engine::ProgressStore::Default().GetInt(kMoneyKey, startMoney);
+}
+
+void MoneyManager::UpdateMoneyUI() {
+    EnsureLoaded();
+    if (engine::Text* text = moneyText.Get()) text->SetText(FormatMoney(moneyAmount));
+}
+
+std::string MoneyManager::FormatMoney(std::int32_t amount) {
+    // The quotients are taken in single precision, then rounded half away from zero on the
+    // float's exact value.
+    if (amount <= 999) return std::to_string(amount);
+    if (amount <= 9999) {
+        const float thousands = float(amount) / 1000.0f;
+        const long tenths = std::lround(double(thousands) * 10.0);
+        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "K";
+    }
+    if (amount <= 999999) return std::to_string(std::lround(double(float(amount) / 1000.0f))) + "K";
+    return std::to_string(std::lround(double(float(amount) / 1000000.0f))) + "M";
+}
+
+void MoneyManager::AddMoney(std::int32_t amount) {
+    EnsureLoaded();
+    moneyAmount += amount;
+    UpdateMoneyUI();
+    SaveMoney();
+}
+
+void MoneyManager::SaveMoney() {
+    EnsureLoaded();
+    engine::ProgressStore& store = engine::ProgressStore::Default();
+    store.SetInt(kMoneyKey, moneyAmount);
+    store.Flush();
+}
+
+}  // namespace Game

@@ -1,0 +1,39 @@
+#pragma once
+// The store's money balance: one integer shown in a short form and kept under "Money". Pickups
+// credit it and every purchase charges it directly, then refreshes the display and saves.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+namespace Game {
+
+class MoneyManager : public engine::Component {
+public:
+    static constexpr const char* kMoneyKey = "Money";
+
+    void Start() override;
+
+    void UpdateMoneyUI();
+    // Up to 999 plain (negatives too), then 1.5K / 12K / 3M.
+    static std::string FormatMoney(std::int32_t amount);
+    void AddMoney(std::int32_t amount);
+    // Writes the balance and flushes the store.
+    void SaveMoney();
+
+    // Scene-authored.
+    engine::Ref<engine::Text> moneyText;
+    std::int32_t startMoney = 1000;
+
+    std::int32_t moneyAmount = 0;
+
+private:
+    // A caller that reaches the balance before its first run would otherwise save 0 over the
+    // stored balance.
+    void EnsureLoaded();
+    bool loaded_ = false;
+};
+
+}  // namespace Game

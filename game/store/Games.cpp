@@ -1,0 +1,95 @@
+#include "game/store/Games.h"
+
+#include "engine/core/Log.h"
+#include "engine/store/ProgressStore.h"
+#include "game/checkout/Cashier.h"
+#include "game/customers/Client.h"
+#include "game/expansion/ZoneActivation.h"
+#include "game/shelving/Shelf.h"
+#include "game/store/MovementOptions.h"
+#include "game/store/VariableClass.h"
+
+namespace Game {
+namespace {
+
+// Reads a hiring flag, writing 0 on the first start; true when it says hired.
+bool RestoreFlag(const char* key, int& flag) {
+    engine::ProgressStore& store = engine::ProgressStore::Default();
+    if (!store.HasKey(key)) {
+        store.SetInt(key, 0);
+        return false;
+    }
+    flag = store.GetInt(key);
+    return flag == 1;
+}
+
+}  // namespace
+
+void Games::Awake() { UpdateClientSpawner(); }
+
+void Games::OnEnable() {
+    if (Cashier* cashier = _cashRegister.Get()) cashier->ClientPaid.Subscribe(this, &Games::OnClientPaid);
+    for (const auto& zone : _buyZones)
+        if (ZoneActivation* z = zone.Get()) z->Spawned.Subscribe(this, &Games::OnSpawned);
+}
+
+void Games::OnDisable() {
+    if (Cashier* cashier = _cashRegister.Get()) cashier->ClientPaid.Unsubscribe(this, &Games::OnClientPaid);
+    for (const auto& zone : _buyZones)
+        if (ZoneActivation* z = zone.Get()) z->Spawned.Unsubscribe(this, &Games::OnSpawned);
+}
+
+void Games::Start() {
+    StartJob(Load());
+    struct Tier {
+        const char* key;
+        int& flag;
+        engine::Ref<engine::GameObject>& staff;
+    };
+    Tier tiers[] = {{"Staff1", Staff1, Staff}, {"Staff2", Staff2, StaffJr}, {"Staff3", Staff3, StaffMid}};
+    for (Tier& t : tiers)
+        if (RestoreFlag(t.key, t.flag) && t.staff) t.staff->SetActive(true);
+}
+
+void Games::Update() {
+    engine::ProgressStore& store = engine::ProgressStore::Default();
+    if (Staff && Staff->ActiveInHierarchy()) store.SetInt("Staff1", 1);
+    if (StaffJr && StaffJr->ActiveInHierarchy()) store.SetInt("Staff2", 1);
+    if (StaffMid && StaffMid->ActiveInHierarchy()) store.SetInt("Staff3", 1);
+}
+
+void Games::FixedUpdate() { StartJob(Save()); }
+
+void Games::UpdateClientSpawner() {
+    ClientSpawner* spawner = _clientSpawner.Get();
+    if (!spawner) {
+        engine::Log::Warning("Games: _clientSpawner is not set");
+        return;
+    }
+    spawner->Init(_shelves, _cashRegister.Get());
+}
+
+void Games::OnSpawned(GoodsHolder* holder) {
+    if (auto* shelf = dynamic_cast<Shelf*>(holder)) {
+        _shelves->emplace_back(shelf);
+        UpdateClientSpawner();
+    }
+}
+
+void Games::OnClientPaid(Client* client) {
+    if (ClientSpawner* spawner = _clientSpawner.Get()) spawner->ExitShop(client);
+}
+
+engine::Job Games::Load() {
+    VariableClass::LoadValues();
+    if (MovementOptions* options = movementOptions.Get()) options->LoadMoveSpeed();
+    co_await engine::WaitForSeconds{1.0f};
+}
+
+engine::Job Games::Save() {
+    VariableClass::SaveValues();
+    if (MovementOptions* options = movementOptions.Get()) options->SaveMoveSpeed();
+    co_await engine::WaitForSeconds{1.0f};
+}
+
+}  // namespace Game
