@@ -598,11 +598,18 @@ Game::ZoneActivation& MakeZone(Scene& scene, const Kit& kit, const ZoneData& zon
     GameObject& spawnPoint = scene.CreateObject(zone.name + " EffectPoint");
     spawnPoint.GetTransform().SetPosition(at + Vector3{0, 0.5f, 0});
 
+    // A sign over what was bought, switched on with it.
+    GameObject& decor = scene.CreateObject(zone.name + " Sign");
+    decor.GetTransform().SetPosition(at + Vector3{0, 2.6f, 0});
+    decor.AddComponent<Visual>(VisualShape::Box, Vector3{1.6f, 0.4f, 0.08f}, Color{0.98f, 0.85f, 0.3f, 1});
+    decor.SetActive(false);
+
     auto& activation = o.AddComponent<Game::ZoneActivation>();
     activation.moneyManager = kit.moneyManager;
     activation.priceText = &price;
     activation.areaPrice = zone.price;
     activation.interactableObject = &opens;
+    activation.interactableObject2 = &decor;
     activation.DeactiveObject = &marker;
     activation.openEffectPrefab = kit.openEffect;
     activation.openEffectPrefabConfetti = kit.confetti;

@@ -7,6 +7,7 @@ namespace {
 LogCapture* g_capture = nullptr;
 std::FILE* g_file = nullptr;
 bool g_console = true;
+LogLevel g_consoleLevel = LogLevel::Info;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -31,7 +32,7 @@ void Write(LogLevel level, std::string_view text) {
         if (!toOutputs) break;
     }
     if (!toOutputs) return;
-    if (g_console) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), int(text.size()), text.data());
+    if (g_console && int(level) >= int(g_consoleLevel)) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), int(text.size()), text.data());
     if (g_file) {
         std::fprintf(g_file, "[%s] %.*s\n", Prefix(level), int(text.size()), text.data());
         std::fflush(g_file);
@@ -47,6 +48,7 @@ bool SetFile(const std::string& path) {
 }
 
 void SetConsole(bool on) { g_console = on; }
+void SetConsoleLevel(LogLevel lowest) { g_consoleLevel = lowest; }
 }  // namespace Log
 
 LogCapture::LogCapture(bool passThrough) : passThrough_(passThrough), outer_(g_capture) { g_capture = this; }

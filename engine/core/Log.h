@@ -25,6 +25,8 @@ void Write(LogLevel level, std::string_view text);
 bool SetFile(const std::string& path);
 // stderr output on or off; the headless runner turns it off when it prints its own lines.
 void SetConsole(bool on);
+// Lines below this level stay off the console (they still reach the file and captures).
+void SetConsoleLevel(LogLevel lowest);
 }  // namespace Log
 
 // Collects log lines while it lives; captures nest, the innermost sees the lines first and all see them.

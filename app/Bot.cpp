@@ -1,0 +1,213 @@
+#include "app/Bot.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiInput.h"
+#include "game/checkout/Cashier.h"
+#include "game/checkout/Player.h"
+#include "game/expansion/ZoneActivation.h"
+#include "game/money/MoneyManager.h"
+#include "game/production/ProductSpawner.h"
+#include "game/shelving/Garbage.h"
+#include "game/shelving/Shelf.h"
+
+namespace app {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kFinger = 7;
+constexpr float kArrive = 0.35f;
+// A goal that takes longer than this is dropped and chosen again (a person would look round).
+constexpr double kGiveUpSeconds = 40;
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+Vector3 InFront(const engine::Transform& t, float distance) { return Flat(t.TransformPoint({0, 0, -distance})); }
+
+}  // namespace
+
+Bot::Bot(engine::Scene& scene, const content::StoreScene& store) : scene_(scene), store_(store) {}
+
+bool Bot::GoalDone() const {
+    const Game::Player* player = store_.player.Get();
+    if (!player) return true;
+    const Game::Inventory* stack = player->Inventory();
+    switch (goal_) {
+        case Aim::None: return true;
+        case Aim::Zone: {
+            const auto* zone = store_.zones[std::size_t(goalIndex_)].Get();
+            return !zone || zone->isOpen;
+        }
+        case Aim::Register: {
+            const Game::Cashier* cashier = store_.cashier.Get();
+            if (!cashier) return true;
+            bool queue = false;
+            for (const auto& p : cashier->ClientTargetPoints())
+                if (p && !p->IsEmpty()) queue = true;
+            return !queue && cashier->MoneyCount() == 0;
+        }
+        case Aim::Shelf: {
+            const Game::Shelf* shelf = store_.shelves[std::size_t(goalIndex_)].Get();
+            return !shelf || stack->ItemsCount() == 0 || shelf->IsFull();
+        }
+        case Aim::Station: return stack->ItemsCount() > 0 && (stack->IsFull() || stack->ItemsCount() >= stack->Capacity());
+    }
+    return true;
+}
+
+void Bot::Choose() {
+    const Game::Player* player = store_.player.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    const Game::Cashier* cashier = store_.cashier.Get();
+    const Game::Inventory* stack = player->Inventory();
+    goal_ = Aim::None;
+    goalIndex_ = -1;
+
+    // A zone the balance covers, in the order the store lists them.
+    for (std::size_t i = 0; i < store_.zones.size(); ++i) {
+        const auto* zone = store_.zones[i].Get();
+        if (zone && !zone->isOpen && money && money->moneyAmount >= zone->areaPrice && stack->ItemsCount() == 0) {
+            goal_ = Aim::Zone;
+            goalIndex_ = int(i);
+            goalName_ = "zone " + zone->GetGameObject().Name();
+            const engine::GameObject* marker = zone->DeactiveObject.Get();
+            target_ = Flat(marker ? marker->GetTransform().Position() : zone->GetTransform().Position());
+            return;
+        }
+    }
+    // Shoppers waiting at the till, or money on the counter.
+    bool waiting = false;
+    for (const auto& p : cashier->ClientTargetPoints())
+        if (p && !p->IsEmpty()) waiting = true;
+    if ((waiting || cashier->MoneyCount() > 0) && stack->ItemsCount() == 0) {
+        goal_ = Aim::Register;
+        goalName_ = "register";
+        target_ = Flat(cashier->GetTransform().TransformPoint({0, 0, -1.25f}));
+        return;
+    }
+    // Goods in hand: the open shelf of that type with room.
+    if (stack->ItemsCount() > 0) {
+        for (std::size_t i = 0; i < store_.shelves.size(); ++i) {
+            const Game::Shelf* shelf = store_.shelves[i].Get();
+            if (!shelf || !stack->CheckGoodsType(shelf->_requiredItemType) || shelf->IsFull()) continue;
+            if (!shelf->GetTransform().Find(shelf->GetGameObject().Name() + " Unit")->GetGameObject().ActiveSelf()) continue;
+            goal_ = Aim::Shelf;
+            goalIndex_ = int(i);
+            goalName_ = "shelf " + shelf->GetGameObject().Name();
+            target_ = InFront(shelf->GetTransform(), 0.75f);
+            return;
+        }
+        // Nowhere to put them: the bin.
+        if (store_.garbage) {
+            goal_ = Aim::Shelf;
+            goalName_ = "garbage";
+            goalIndex_ = -1;
+            target_ = Flat(store_.garbage->GetTransform().Position());
+            return;
+        }
+    }
+    // Empty hands: the station whose shelf has the fewest goods.
+    int best = -1;
+    int fewest = 1 << 30;
+    for (std::size_t i = 0; i < store_.stations.size(); ++i) {
+        const Game::ProductSpawner* station = store_.stations[i].Get();
+        if (!station || !station->GetGameObject().ActiveInHierarchy()) continue;
+        for (const auto& s : store_.shelves) {
+            const Game::Shelf* shelf = s.Get();
+            if (!shelf || shelf->_requiredItemType != station->_selectedItemType || shelf->IsFull()) continue;
+            if (!shelf->GetTransform().Find(shelf->GetGameObject().Name() + " Unit")->GetGameObject().ActiveSelf()) continue;
+            if (shelf->GoodsCount() < fewest) {
+                fewest = shelf->GoodsCount();
+                best = int(i);
+            }
+        }
+    }
+    if (best >= 0) {
+        goal_ = Aim::Station;
+        goalIndex_ = best;
+        const Game::ProductSpawner* station = store_.stations[std::size_t(best)].Get();
+        goalName_ = "station " + station->GetGameObject().Name();
+        target_ = Flat(station->GetTransform().Position());
+        return;
+    }
+    // Every shelf full: wait at the register for the next shopper.
+    goal_ = Aim::Register;
+    goalName_ = "register";
+    target_ = Flat(cashier->GetTransform().TransformPoint({0, 0, -1.25f}));
+}
+
+void Bot::Think() {
+    const Game::Player* player = store_.player.Get();
+    if (!player || !store_.cashier) return;
+    const double now = scene_.GetTime().TimeSinceStartPrecise();
+    const bool garbageGoal = goal_ == Aim::Shelf && goalIndex_ < 0;
+    const bool done = garbageGoal ? player->Inventory()->ItemsCount() == 0 : GoalDone();
+    if (done || now - goalSince_ > kGiveUpSeconds) {
+        const Aim before = goal_;
+        const Vector3 oldTarget = target_;
+        Choose();
+        if (goal_ != before || Vector3::Distance(oldTarget, target_) > 0.01f) {
+            goalSince_ = now;
+            pathTime_ = -1;
+        }
+    }
+    if (goal_ == Aim::None) {
+        Release();
+        return;
+    }
+    SteerTo(target_);
+}
+
+void Bot::SteerTo(const Vector3& target) {
+    const Vector3 at = Flat(store_.player->GetTransform().Position());
+    if (Vector3::Distance(at, target) < kArrive) {
+        Release();
+        return;
+    }
+    const double now = scene_.GetTime().TimeSinceStartPrecise();
+    // Look at the map again now and then: bodies and doors push the player off its line.
+    if (pathTime_ < 0 || now - pathTime_ > 1.0 || corner_ >= path_.size()) {
+        path_.clear();
+        corner_ = 0;
+        scene_.Service<engine::NavigationWorld>().CalculatePath(at, target, path_);
+        if (path_.empty()) path_.push_back(target);
+        pathTime_ = now;
+    }
+    while (corner_ + 1 < path_.size() && Vector3::Distance(at, Flat(path_[corner_])) < 0.3f) ++corner_;
+    Vector3 aim = Flat(path_[corner_]);
+    if (corner_ + 1 == path_.size()) aim = target;
+    Vector3 d = aim - at;
+    const float length = d.Magnitude();
+    if (length < 1e-4f) {
+        Release();
+        return;
+    }
+    d = d * (1.0f / length);
+    // Slow down for the last step so the player stops inside the spot.
+    const float deflection = length < 0.8f ? 0.45f : 1.0f;
+
+    auto& screen = scene_.Service<engine::Screen>();
+    auto& input = scene_.Service<engine::UiInput>();
+    const float radius = 110.0f * float(screen.Height()) / 1920.0f;
+    if (!fingerDown_) {
+        fingerOrigin_ = {float(screen.Width()) * 0.5f, float(screen.Height()) * 0.25f};
+        input.PointerDown(kFinger, fingerOrigin_);
+        fingerDown_ = true;
+    }
+    // Screen up is the store's +z, screen right its +x.
+    input.PointerMove(kFinger, fingerOrigin_ + Vector2{d.x, d.z} * (radius * deflection));
+}
+
+void Bot::Release() {
+    if (!fingerDown_) return;
+    scene_.Service<engine::UiInput>().PointerUp(kFinger, fingerOrigin_);
+    fingerDown_ = false;
+}
+
+}  // namespace app

@@ -1,0 +1,115 @@
+#include "app/HeadlessRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "app/Bot.h"
+#include "content/DataReader.h"
+#include "content/Store.h"
+#include "content/StoreData.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Random.h"
+#include "engine/store/ProgressStore.h"
+#include "game/checkout/Cashier.h"
+#include "game/expansion/ZoneActivation.h"
+#include "game/money/MoneyManager.h"
+#include "game/store/VariableClass.h"
+
+namespace app {
+namespace {
+
+std::string Clock(double seconds) {
+    const long s = long(seconds + 1e-6);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", s / 60, s % 60);
+    return text;
+}
+
+}  // namespace
+
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    RunResult result;
+    content::StoreData data;
+    try {
+        data = content::LoadStoreData(options.data.empty() ? content::DefaultStoreDataPath() : options.data);
+    } catch (const content::ContentError& e) {
+        err << "storefloor: " << e.what() << "\n";
+        result.exitCode = 2;
+        return result;
+    }
+
+    engine::ProgressStore store;
+    const std::string path = options.save.empty() ? engine::ProgressStore::DefaultPath() : options.save;
+    const engine::OpenStatus status = store.Open(path);
+    if (status == engine::OpenStatus::Locked) {
+        err << "storefloor: the save file " << path << " is in use by another storefloor\n";
+        result.exitCode = 3;
+        return result;
+    }
+    if (status == engine::OpenStatus::IoError) err << "storefloor: cannot use the save file " << path << "; progress will not be kept\n";
+    if (status == engine::OpenStatus::Recovered) err << "storefloor: the save file " << path << " was damaged; it was moved aside and a new game starts\n";
+    engine::ProgressStore::ScopedDefault useStore(store);
+
+    engine::DefaultRandom().Seed(options.seed);
+    Game::VariableClass::ResetToInitialValues();
+
+    engine::Scene scene;
+    content::StoreScene built;
+    content::BuildStore(scene, data, built);
+    Bot bot(scene, built);
+
+    long served = 0;
+    auto* cashier = built.cashier.Get();
+    const double frameTime = options.frameTime;
+    auto now = [&] { return Clock(scene.GetTime().TimeSinceStartPrecise()); };
+    cashier->ClientPaid.Subscribe([&](Game::Client*) {
+        ++served;
+        if (served % 10 == 0) out << now() << " clients served: " << served << "\n";
+    });
+    for (const auto& z : built.zones)
+        if (auto* zone = z.Get()) {
+            const std::string name = zone->DeactiveObject ? zone->DeactiveObject->Name() : zone->GetGameObject().Name();
+            zone->Spawned.Subscribe([&out, &now, name](Game::GoodsHolder*) { out << now() << " zone opened: " << name << "\n"; });
+        }
+
+    // Zones restored from the save open silently at the first run; report them once.
+    scene.Step(float(frameTime));
+    for (const auto& z : built.zones)
+        if (z && z->isOpen) out << now() << " zone already open: " << (z->DeactiveObject ? z->DeactiveObject->Name() : z->GetGameObject().Name()) << "\n";
+
+    const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
+    const long framesPerMinute = long(60.0 / frameTime + 0.5);
+    double lastCheckpoint = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (long f = 1; f < frames; ++f) {
+        if (options.bot) bot.Think();
+        scene.Step(float(frameTime));
+        if ((f + 1) % framesPerMinute == 0) out << now() << " balance: " << built.money->moneyAmount << "\n";
+        // Keep the save's log short at quiet moments, never on every frame.
+        if (scene.GetTime().TimeSinceStartPrecise() - lastCheckpoint >= 30) {
+            store.Checkpoint();
+            lastCheckpoint = scene.GetTime().TimeSinceStartPrecise();
+        }
+    }
+    scene.Quit();
+    store.Flush();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double simulated = scene.GetTime().TimeSinceStartPrecise();
+
+    result.balance = built.money->moneyAmount;
+    result.served = int(served);
+    result.zones = int(built.zones.size());
+    for (const auto& z : built.zones) result.zonesOpen += z && z->isOpen ? 1 : 0;
+    out << "summary: time=" << Clock(simulated) << " balance=" << result.balance << " served=" << served
+        << " zones=" << result.zonesOpen << "/" << result.zones;
+    if (options.printSpeed) {
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "%.0f", wall > 0 ? simulated / wall : 0.0);
+        out << " speed=" << speed << "x";
+    }
+    out << "\n";
+    return result;
+}
+
+}  // namespace app

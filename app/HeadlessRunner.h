@@ -1,0 +1,31 @@
+#pragma once
+// The store without a window, on the same frame loop at a fixed frame time, as fast as the
+// machine goes. Same seed and same save file give the same lines.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    bool bot = false;
+    double minutes = 10;
+    std::uint64_t seed = 1;
+    std::string save;       // empty: the per-user default location
+    std::string data;       // empty: the shipped store data
+    float frameTime = 1.0f / 60.0f;
+    bool printSpeed = true;  // off for comparing two runs line by line
+};
+
+struct RunResult {
+    int exitCode = 0;
+    int balance = 0;
+    int served = 0;
+    int zonesOpen = 0;
+    int zones = 0;
+    long moneyItemsReceived = 0;
+};
+
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,156 @@
+// The first store played by the bot through the headless runner: progress, the money books,
+// restart on the same save file, and a reproducible run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "app/HeadlessRunner.h"
+#include "content/Store.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Random.h"
+#include "game/checkout/Cashier.h"
+#include "game/customers/Client.h"
+#include "game/expansion/ZoneActivation.h"
+#include "game/goods/Box.h"
+#include "game/money/MoneyManager.h"
+#include "game/store/VariableClass.h"
+#include "support/TempStore.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+struct RunOutput {
+    app::RunResult result;
+    std::string out, err;
+};
+
+RunOutput RunFor(double minutes, const std::string& save, std::uint64_t seed = 3) {
+    app::RunOptions options;
+    options.bot = true;
+    options.minutes = minutes;
+    options.seed = seed;
+    options.save = save;
+    options.printSpeed = false;
+    std::ostringstream out, err;
+    RunOutput run;
+    run.result = app::RunHeadless(options, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::string TempSave(const char* name) {
+    std::string dir = ::testing::TempDir() + "storefloor-run-XXXXXX";
+    if (!mkdtemp(dir.data())) return ::testing::TempDir() + name;
+    return dir + "/" + name;
+}
+
+}  // namespace
+
+// The bot opens both keyboard zones from a fresh save, and every unit of the balance is
+// accounted for by the money items that reached the player.
+TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
+    engine::LogCapture quiet;
+    testing_support::TempStore temp;
+    Game::VariableClass::ResetToInitialValues();
+    engine::DefaultRandom().Seed(11);
+    const content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    engine::Scene scene;
+    content::StoreScene store;
+    content::BuildStore(scene, data, store);
+    app::Bot bot(scene, store);
+
+    long paidItems = 0;
+    int served = 0;
+    store.cashier->ClientPaid.Subscribe([&](Game::Client* client) {
+        ++served;
+        const Game::Box* box = client->Inventory()->HeldBox();
+        ASSERT_NE(box, nullptr);
+        for (int i = 0; i < box->GoodsCount(); ++i) paidItems += box->GoodsAt(i)->Price();
+    });
+    std::vector<double> opened;
+    for (const auto& z : store.zones) z->Spawned.Subscribe([&](Game::GoodsHolder*) { opened.push_back(scene.GetTime().TimeSinceStartPrecise()); });
+
+    scene.Step(1.0f / 60.0f);  // the balance is loaded at the first run
+    ASSERT_EQ(store.money->moneyAmount, data.startMoney);
+    long credited = 0;
+    int previous = store.money->moneyAmount;
+    const int limit = 60 * 60 * 4;  // four simulated minutes
+    for (int frame = 0; frame < limit && opened.size() < 2; ++frame) {
+        bot.Think();
+        scene.Step(1.0f / 60.0f);
+        const int now = store.money->moneyAmount;
+        if (now > previous) credited += now - previous;
+        previous = now;
+    }
+    ASSERT_EQ(opened.size(), 2u) << "both keyboard zones open within four simulated minutes";
+    EXPECT_LT(opened[0], opened[1]);  // the shelf (75) before the station (120)
+    for (const auto& z : store.zones) EXPECT_TRUE(z->isOpen);
+
+    // Every credit is one money item of the pickup value; items still on the counter or in the
+    // air are paid for but not yet credited.
+    EXPECT_EQ(credited % Game::VariableClass::MoneyValue, 0);
+    const long creditedItems = credited / Game::VariableClass::MoneyValue;
+    EXPECT_LE(creditedItems, paidItems);
+    EXPECT_GE(creditedItems, paidItems - store.cashier->MoneyCount() - 4);
+    EXPECT_EQ(store.money->moneyAmount, data.startMoney + credited - 75 - 120);
+    EXPECT_GT(served, 0);
+}
+
+TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
+    const std::string save = TempSave("progress.db");
+    RunOutput first = RunFor(2, save);
+    ASSERT_EQ(first.result.exitCode, 0) << first.err;
+    ASSERT_EQ(first.result.zonesOpen, 2) << first.out;
+    RunOutput second = RunFor(0.05, save);  // three seconds
+    ASSERT_EQ(second.result.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("zone already open: KeyboardShelf Marker"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("zone already open: KeyboardStation Marker"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("zone opened"), std::string::npos) << second.out;
+    EXPECT_EQ(second.result.zonesOpen, 2);
+    // Within three seconds at most a few items can reach the player; nothing is taken.
+    EXPECT_GE(second.result.balance, first.result.balance);
+    EXPECT_LE(second.result.balance, first.result.balance + 5 * Game::VariableClass::MoneyValue);
+}
+
+TEST(FirstStore, OneSeedGivesTheSameLines) {
+    RunOutput a = RunFor(1.5, TempSave("a.db"), 5);
+    RunOutput b = RunFor(1.5, TempSave("b.db"), 5);
+    ASSERT_EQ(a.result.exitCode, 0) << a.err;
+    EXPECT_EQ(Lines(a.out), Lines(b.out));
+    EXPECT_EQ(Lines(a.out).back().rfind("summary: time=01:30 balance=", 0), 0u) << a.out;
+}
+
+TEST(FirstStore, ASecondRunOnALockedSaveIsRefused) {
+    const std::string save = TempSave("locked.db");
+    engine::ProgressStore holder;
+    ASSERT_EQ(holder.Open(save), engine::OpenStatus::Ok);
+    RunOutput run = RunFor(0.01, save);
+    EXPECT_EQ(run.result.exitCode, 3);
+    EXPECT_NE(run.err.find("in use by another storefloor"), std::string::npos) << run.err;
+}
+
+TEST(FirstStore, ABadDataFileStopsTheStartNamingTheEntry) {
+    const std::string dir = TempSave("store.json");
+    {
+        std::ofstream f(dir);
+        f << R"({"floor": {"size": [30, 0.2, 24], "walls": []}, "player": {"start": [0, 0, 0], "moveSpeed": -1}})";
+    }
+    app::RunOptions options;
+    options.data = dir;
+    options.minutes = 0.01;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunHeadless(options, out, err).exitCode, 2);
+    EXPECT_NE(err.str().find("player.moveSpeed: expected an integer in 1..50, got -1"), std::string::npos) << err.str();
+}
