@@ -67,14 +67,19 @@ struct Field {
         }
     }
 
-    void Step() {
+    // The random walk is the scene's doing, not the trigger step's: it is timed apart.
+    void Move() {
         for (Transform* t : movers) {
             Vector3 p = t->LocalPosition() + Vector3{rng.Range(-0.05f, 0.05f), 0, rng.Range(-0.05f, 0.05f)};
             p.x = std::clamp(p.x, 0.0f, side);
             p.z = std::clamp(p.z, 0.0f, side);
             t->SetLocalPosition(p);
         }
-        scene->Service<PhysicsWorld>().Step();
+    }
+    void Physics() { scene->Service<PhysicsWorld>().Step(); }
+    void Step() {
+        Move();
+        Physics();
     }
 };
 
@@ -84,7 +89,10 @@ void Run(benchmark::State& state, float side, BroadphaseMode mode) {
     for (int i = 0; i < 5; ++i) field.Step();
     double pairs = 0;
     for (auto _ : state) {
-        field.Step();
+        state.PauseTiming();
+        field.Move();
+        state.ResumeTiming();
+        field.Physics();
         pairs += double(field.scene->Service<PhysicsWorld>().TriggerPairCount());
     }
     state.counters["per_volume"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -105,10 +113,14 @@ double NanosPerStep(int n, float side, BroadphaseMode mode, int steps) {
     for (int i = 0; i < 5; ++i) field.Step();
     double best = HUGE_VAL;
     for (int round = 0; round < 5; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < steps; ++i) field.Step();
-        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / steps);
+        double took = 0;
+        for (int i = 0; i < steps; ++i) {
+            field.Move();
+            const auto start = std::chrono::steady_clock::now();
+            field.Physics();
+            took += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        }
+        best = std::min(best, took / steps);
     }
     return best;
 }
@@ -165,7 +177,7 @@ void Summary() {
     }
     const double grid = NanosPerStep(2000, SideFor(2000), BroadphaseMode::Grid, 40);
     const double all = NanosPerStep(2000, SideFor(2000), BroadphaseMode::AllPairs, 10);
-    std::printf("  2000 volumes, whole step: grid %.0f us, all pairs %.0f us: %.1fx faster\n", grid / 1000, all / 1000, all / grid);
+    std::printf("  2000 volumes, whole trigger step (the walk timed apart): grid %.0f us, all pairs %.0f us: %.1fx faster\n", grid / 1000, all / 1000, all / grid);
     double gridPairs = 0, allPairs = 0;
     BroadphaseOnly(2000, gridPairs, allPairs);
     std::printf("  2000 volumes, pair finding only: grid %.0f us, all pairs %.0f us: %.1fx faster\n", gridPairs / 1000,
