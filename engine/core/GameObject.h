@@ -38,6 +38,8 @@ public:
     Scene& GetScene() const { return *scene_; }
     // Destroy() was called; the object goes at the end of this frame.
     bool IsDestroyQueued() const { return destroyQueued_; }
+    // Creation order within the scene (lookups that the mainstream engine answers in scene order).
+    std::size_t SceneOrder() const { return sceneIndex_; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);

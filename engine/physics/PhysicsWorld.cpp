@@ -117,20 +117,23 @@ void PhysicsWorld::StepHinges(float dt) {
 
 void PhysicsWorld::StepBodies() {
     if (bodies_.empty()) return;
-    struct Solid {
-        Footprint footprint;
-        Aabb bounds;
-        const Transform* transform;
-    };
-    // Few characters against the store's furniture: a flat list with a bounds check is enough.
-    std::vector<Solid> solids;
+    solids_.clear();
+    solidBounds_.clear();
     for (const Slot& s : colliders_) {
         const Collider* c = s.collider;
         if (!c || c->isTrigger || !Participates(c, s.seq)) continue;
         const WorldShape shape = c->ComputeWorldShape();
-        solids.push_back({FootprintOf(shape), shape.Bounds(), &c->GetTransform()});
+        solids_.push_back({FootprintOf(shape), shape.Bounds(), &c->GetTransform()});
+        solidBounds_.push_back(solids_.back().bounds);
     }
-    if (solids.empty()) return;
+    if (solids_.empty()) return;
+    // A few characters against the furniture: a flat scan. Many of both (a big store, a
+    // crowd of staff): a grid over the solids, so the cost stays about linear.
+    const bool useGrid = bodies_.size() * solids_.size() > 512;
+    if (useGrid) {
+        solidFlags_.assign(solids_.size(), 1);
+        solidGrid_.Build(solidBounds_, solidFlags_);
+    }
     for (CharacterBody* body : bodies_) {
         if (!body->IsActiveAndEnabled() || body->GetGameObject().IsDestroyQueued()) continue;
         Vector3 c;
@@ -138,11 +141,20 @@ void PhysicsWorld::StepBodies() {
         body->WorldCylinder(c, r, bottom, top);
         const Transform& own = body->GetTransform();
         float x = c.x, z = c.z;
+        nearSolids_.clear();
+        if (useGrid) {
+            // Pushes move a body by at most a few radii in one step.
+            const float reach = 3 * r;
+            solidGrid_.Query(Aabb{{x - reach, bottom, z - reach}, {x + reach, top, z + reach}}, nearSolids_);
+        } else {
+            for (std::uint32_t i = 0; i < solids_.size(); ++i) nearSolids_.push_back(i);
+        }
         // Push out of each solid in turn and repeat: corners and neighbouring boxes settle within
         // a few rounds, and a body that is already clear is left exactly where it is.
         for (int round = 0; round < kBodyIterations; ++round) {
             bool moved = false;
-            for (const Solid& s : solids) {
+            for (std::uint32_t i : nearSolids_) {
+                const SolidBox& s = solids_[i];
                 if (s.bounds.max.y < bottom || s.bounds.min.y > top) continue;
                 if (x + r < s.bounds.min.x || x - r > s.bounds.max.x || z + r < s.bounds.min.z || z - r > s.bounds.max.z)
                     continue;

@@ -109,6 +109,17 @@ private:
     std::vector<Slot> colliders_;  // registration order; holes until the next step
     std::size_t colliderHoles_ = 0;
     std::vector<CharacterBody*> bodies_;
+    // Scratch of the body step, kept to avoid allocating every step.
+    struct SolidBox {
+        Footprint footprint;
+        Aabb bounds;
+        const Transform* transform;
+    };
+    std::vector<SolidBox> solids_;
+    std::vector<Aabb> solidBounds_;
+    std::vector<std::uint8_t> solidFlags_;
+    std::vector<std::uint32_t> nearSolids_;
+    UniformGrid solidGrid_;
     std::vector<HingeJoint*> hinges_;
 
     // Per slot, as of the last step.

@@ -10,12 +10,29 @@
 
 namespace engine {
 
-Camera* Camera::Main(const Scene& scene) {
+namespace {
+// The enabled cameras in the order they were enabled, so finding the main one does not walk
+// the scene (labels look it up as they appear, many times a second in a busy store).
+struct CameraList final : SceneService {
+    explicit CameraList(Scene&) {}
     std::vector<Camera*> cameras;
-    scene.FindObjectsOfType<Camera>(cameras);
-    for (Camera* c : cameras)
-        if (c->IsEnabled() && c->CompareTag(kMainCameraTag)) return c;
-    return nullptr;
+};
+}  // namespace
+
+void Camera::OnEnable() { GetScene().Service<CameraList>().cameras.push_back(this); }
+
+void Camera::OnDisable() {
+    auto& list = GetScene().Service<CameraList>().cameras;
+    std::erase(list, this);
+}
+
+Camera* Camera::Main(const Scene& scene) {
+    Camera* first = nullptr;
+    if (const CameraList* list = scene.FindService<CameraList>())
+        for (Camera* c : list->cameras)
+            if (c->CompareTag(kMainCameraTag) && (!first || c->GetGameObject().SceneOrder() < first->GetGameObject().SceneOrder()))
+                first = c;
+    return first;
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -26,6 +26,9 @@ public:
     // The first enabled camera on an active object tagged "MainCamera", in scene order; nullptr if none.
     static Camera* Main(const Scene& scene);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     bool Orthographic() const { return orthographic_; }
     void SetOrthographic(bool on) { orthographic_ = on; }
     // Vertical, degrees, in (0, 180): ArgumentError("fieldOfView") otherwise.

@@ -223,3 +223,12 @@ TEST_F(Door, FreeSpinMotorNeverBrakes) {
 }
 
 }  // namespace
+
+// Many bodies and many solids take the grid path; they must stop exactly as a lone body does.
+TEST_F(Bodies, ACrowdWalkingIntoALongWallStopsAtItsFace) {
+    for (int i = 0; i < 20; ++i) Solid("Wall " + std::to_string(i), {float(i) * 2.0f, 1, 5}, {2, 2, 1});
+    std::vector<Walker*> crowd;
+    for (int i = 0; i < 30; ++i) crowd.push_back(&Character({float(i) * 1.3f, 0, 0}, {0, 0, 3}, 0.5f));
+    Run(150);
+    for (Walker* w : crowd) EXPECT_NEAR(w->GetTransform().Position().z, 4.5f - 0.5f, 0.02f) << w->GetTransform().Position().x;
+}

@@ -1,0 +1,295 @@
+// The selling road at scale: one scene of small shops side by side, each with a mouse station,
+// a shelf, a register, a client spawner and its store controller, built from the content
+// prefabs. Shoppers walk in on the navigation mesh, shop, queue, pay and walk out. In each shop a
+// stocker player, steered only through its own joystick by a bot, carries mice from the station
+// to the shelf, and a cashier player stands at the till to pack and collect the money.
+//
+// Reported per shopper per frame: the whole frame (Scene::Step), the Navigation stage (the
+// crowd) on its own, and the rest, which is the game's own cost. The goal: the game's cost per
+// shopper at 800 shoppers within 1.5x of that at 50.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Prefabs.h"
+#include "content/StoreData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Joystick.h"
+#include "game/checkout/Cashier.h"
+#include "game/checkout/Player.h"
+#include "game/customers/Client.h"
+#include "game/customers/ClientSpawner.h"
+#include "game/money/MoneyManager.h"
+#include "game/production/ProductSpawner.h"
+#include "game/shelving/Shelf.h"
+#include "game/store/Games.h"
+#include "game/store/MovementOptions.h"
+#include "game/store/VariableClass.h"
+#include "support/BenchMain.h"
+
+namespace {
+
+using engine::Vector3;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kShoppersPerShop = 5;  // maxClients: one wait point, queue point each
+constexpr int kPoolPerShop = 7;      // shoppers walking out still hold a copy and an exit point
+constexpr float kShopWidth = 15, kShopDepth = 17;
+constexpr int kWarmupFrames = 30 * 60;
+constexpr int kMeasuredFrames = 15 * 60;
+
+// Two services around the Navigation stage: handlers of a stage run in registration order, so
+// one registered before the navigation world and one after bracket the crowd update.
+class NavClockStart final : public engine::SceneService {
+public:
+    explicit NavClockStart(engine::Scene& scene) { scene.AddStageHandler(engine::FrameStage::Navigation, *this); }
+    void OnStage(engine::FrameStage) override { started = Clock::now(); }
+    Clock::time_point started;
+};
+
+class NavClockStop final : public engine::SceneService {
+public:
+    explicit NavClockStop(engine::Scene& scene) : start_(scene.Service<NavClockStart>()) {
+        scene.AddStageHandler(engine::FrameStage::Navigation, *this);
+    }
+    void OnStage(engine::FrameStage) override { total += Clock::now() - start_.started; }
+    Clock::duration total{};
+
+private:
+    NavClockStart& start_;
+};
+
+Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+
+// One shop's stocker: station until the stack is full, shelf until it is empty. A full shelf
+// ends its fill job, so the bot steps out and back in once there is room again.
+struct Stocker {
+    enum class Leg { Station, Shelf, StepOut };
+    engine::Ref<Game::Player> player;
+    engine::Ref<engine::Joystick> stick;
+    engine::Ref<Game::Shelf> shelf;
+    Vector3 stationSpot, shelfSpot, outSpot;
+    Leg leg = Leg::Station;
+
+    void Think() {
+        Game::Inventory* stack = player->Inventory();
+        switch (leg) {
+            case Leg::Station:
+                if (stack->ItemsCount() >= stack->Capacity()) leg = Leg::Shelf;
+                break;
+            case Leg::Shelf:
+                if (stack->ItemsCount() == 0)
+                    leg = Leg::Station;
+                else if (shelf->IsFull())
+                    leg = Leg::StepOut;
+                break;
+            case Leg::StepOut:
+                if (!shelf->IsFull() && Near(outSpot)) leg = Leg::Shelf;
+                break;
+        }
+        Steer(leg == Leg::Station ? stationSpot : leg == Leg::Shelf ? shelfSpot : outSpot);
+    }
+    bool Near(const Vector3& target) const {
+        return (Flat(target) - Flat(player->GetTransform().Position())).Magnitude() < 0.3f;
+    }
+    void Steer(const Vector3& target) {
+        Vector3 d = Flat(target) - Flat(player->GetTransform().Position());
+        const float length = d.Magnitude();
+        if (length < 0.3f) {
+            stick->SetKeyboardAxes(0, 0);
+            return;
+        }
+        d = d * ((length < 0.8f ? 0.45f : 1.0f) / length);
+        stick->SetKeyboardAxes(d.x, d.z);
+    }
+};
+
+class Mall {
+public:
+    explicit Mall(int shoppers) {
+        Game::VariableClass::ResetToInitialValues();
+        // Carry capacity upgraded to 6, so one stocker keeps up with five shoppers.
+        Game::VariableClass::capacity = 6;
+        engine::DefaultRandom().Seed(11);
+        const int shops = (shoppers + kShoppersPerShop - 1) / kShoppersPerShop;
+        shoppers_ = shops * kShoppersPerShop;
+        const int columns = int(std::ceil(std::sqrt(double(shops))));
+        const int rows = (shops + columns - 1) / columns;
+
+        scene_.Service<NavClockStart>();
+        engine::NavBuildSettings nav;
+        nav.agentRadius = 0.35f;
+        nav.cellSize = 0.2f;
+        scene_.Service<engine::NavigationWorld>().SetBuildSettings(nav);
+        navClock_ = &scene_.Service<NavClockStop>();
+
+        content::StoreData data;
+        data.floorSize = {kShopWidth * float(columns), 0.2f, kShopDepth * float(rows)};
+        content::ProductData mouse;
+        mouse.type = Game::ItemType::Mouse;
+        mouse.price = 1;
+        data.products.push_back(mouse);
+
+        scene_.Load([&](engine::Scene& s) {
+            kit_ = content::MakeKit(data);
+            engine::Transform& canvas = content::MakeCanvas(s);
+            kit_.moneyManager = &content::MakeMoneyManager(s, 0, &canvas);
+            content::MakeCamera(s, {0, 0, 0});
+            content::MakeFloorAndWalls(s, data);
+            // Nobody touches the cashiers' stick.
+            engine::Joystick& idle = s.CreateObject("IdleStick").AddComponent<engine::Joystick>();
+            for (int i = 0; i < shops; ++i) {
+                const Vector3 origin{(float(i % columns) - float(columns - 1) * 0.5f) * kShopWidth, 0,
+                                     (float(i / columns) - float(rows - 1) * 0.5f) * kShopDepth};
+                BuildShop(s, origin, idle);
+            }
+        });
+    }
+
+    void Frame() {
+        for (Stocker& s : stockers_) s.Think();
+        const auto before = Clock::now();
+        const auto navBefore = navClock_->total;
+        scene_.Step(kFrame);
+        step_ += Clock::now() - before;
+        nav_ += navClock_->total - navBefore;
+        int active = 0;
+        for (const auto& spawner : spawners_) active += spawner->ActiveClients();
+        shopping_ += active;
+        ++frames_;
+    }
+    void ResetCounters() {
+        step_ = nav_ = {};
+        frames_ = 0;
+        shopping_ = 0;
+        paid_ = 0;
+    }
+
+    int Shoppers() const { return shoppers_; }
+    double StepSeconds() const { return std::chrono::duration<double>(step_).count(); }
+    double NavSeconds() const { return std::chrono::duration<double>(nav_).count(); }
+    long Frames() const { return frames_; }
+    long Paid() const { return paid_; }
+    double MeanShopping() const { return frames_ ? double(shopping_) / double(frames_) : 0; }
+
+private:
+    void BuildShop(engine::Scene& s, const Vector3& o, engine::Joystick& idle) {
+        // The small shop's layout: station west, shelf north-east, register west facing the
+        // entrance on the south side.
+        const content::StationData stationData{Game::ItemType::Mouse, o + Vector3{-4, 0, 3}, ""};
+        content::ShelfData shelfData;
+        shelfData.type = Game::ItemType::Mouse;
+        shelfData.position = o + Vector3{3, 0, 4};
+        shelfData.slots = 12;
+        shelfData.waitPoints = kShoppersPerShop;
+        content::RegisterData registerData;
+        registerData.position = o + Vector3{-4, 0, -1};
+        registerData.rotationY = 180;
+        registerData.queuePoints = kShoppersPerShop;
+        registerData.queueSpacing = 1.3f;
+        content::ClientsData clients;
+        clients.spawnPoint = o + Vector3{0, 0, -6.5f};
+        for (int i = 0; i < kPoolPerShop; ++i) clients.exitPoints.push_back(o + Vector3{1.2f + 0.9f * float(i), 0, -6.8f});
+        clients.maxClients = kShoppersPerShop;
+        clients.secondsBetweenSpawn = 1.5f;
+        clients.poolPerLook = kPoolPerShop;
+        clients.maxNumberOfOneGoods = 2;
+        clients.looks.push_back({"Shopper", {0.85f, 0.25f, 0.3f, 1}});
+
+        engine::Joystick& stick = s.CreateObject("StockerStick").AddComponent<engine::Joystick>();
+        Game::Player& stocker = content::MakePlayer(s, kit_, stationData.position, 5, &stick);
+        Game::ProductSpawner& station = content::MakeStation(s, kit_, stationData, stocker);
+        Game::Shelf& shelf = content::MakeShelf(s, kit_, shelfData);
+        Game::Cashier& cashier = content::MakeRegister(s, kit_, registerData);
+        const Vector3 till = Flat(cashier.GetTransform().TransformPoint({0, 0, -1.25f}));
+        content::MakePlayer(s, kit_, till, 5, &idle);
+        Game::ClientSpawner& spawner = content::MakeClientSpawner(s, kit_, clients);
+        cashier.ClientPaid.Subscribe([this](Game::Client*) { ++paid_; });
+
+        engine::GameObject& controller = s.CreateObject("Games");
+        auto& games = controller.AddComponent<Game::Games>();
+        games._cashRegister = &cashier;
+        games._shelves->emplace_back(&shelf);
+        games._clientSpawner = &spawner;
+        games.movementOptions = stocker.GetComponent<Game::MovementOptions>();
+        spawners_.emplace_back(&spawner);
+
+        Stocker bot;
+        bot.player = &stocker;
+        bot.stick = &stick;
+        bot.shelf = &shelf;
+        bot.stationSpot = Flat(station.GetTransform().Position());
+        bot.shelfSpot = Flat(shelf.GetTransform().TransformPoint({0, 0, -0.75f}));
+        bot.outSpot = bot.shelfSpot + Vector3{-3, 0, 0};  // west of the shelf's volume
+        stockers_.push_back(bot);
+    }
+
+    // In memory: the game writes the store every tick.
+    engine::ProgressStore store_;
+    engine::ProgressStore::ScopedDefault scoped_{store_};
+    engine::Scene scene_;
+    content::Kit kit_;
+    NavClockStop* navClock_ = nullptr;
+    std::vector<Stocker> stockers_;
+    std::vector<engine::Ref<Game::ClientSpawner>> spawners_;
+    int shoppers_ = 0;
+    Clock::duration step_{}, nav_{};
+    long frames_ = 0, shopping_ = 0, paid_ = 0;
+};
+
+// Manual time is the game's share (the frame minus the crowd), per shopper-frame via "items".
+void BM_SellingRoad(benchmark::State& state) {
+    Mall mall(int(state.range(0)));
+    for (int i = 0; i < kWarmupFrames; ++i) mall.Frame();
+    mall.ResetCounters();
+    for (auto _ : state) {
+        const double step = mall.StepSeconds(), nav = mall.NavSeconds();
+        mall.Frame();
+        state.SetIterationTime((mall.StepSeconds() - step) - (mall.NavSeconds() - nav));
+    }
+    const double perShopperFrame = 1e9 / (double(mall.Shoppers()) * double(mall.Frames()));
+    state.counters["items"] = double(mall.Shoppers());
+    state.counters["frame_ns"] = mall.StepSeconds() * perShopperFrame;
+    state.counters["crowd_ns"] = mall.NavSeconds() * perShopperFrame;
+    state.counters["game_ns"] = (mall.StepSeconds() - mall.NavSeconds()) * perShopperFrame;
+    state.counters["shopping"] = mall.MeanShopping();
+    state.counters["paid/s"] = double(mall.Paid()) / (double(mall.Frames()) * kFrame);
+}
+
+BENCHMARK(BM_SellingRoad)
+    ->ArgName("shoppers")
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->UseManualTime()
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game logs every packed box; STOREFLOOR_BENCH_LOG=1 keeps the log for a look at errors.
+    if (!std::getenv("STOREFLOOR_BENCH_LOG")) engine::Log::SetConsole(false);
+    return bench_support::RunWithRatios(
+        argc, argv,
+        {
+            {"BM_SellingRoad/shoppers:800/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.5,
+             "game cost per shopper per frame, 800 vs. 50 shoppers"},
+            {"BM_SellingRoad/shoppers:200/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.5,
+             "game cost per shopper per frame, 200 vs. 50 shoppers"},
+        });
+}
