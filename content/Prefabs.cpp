@@ -35,6 +35,7 @@
 #include "game/money/MoneyAnimText.h"
 #include "game/money/MoneyManager.h"
 #include "game/money/MoneyObj.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/ModelRotation.h"
 #include "game/player/MoverAnimations.h"
 #include "game/player/PlayerMover.h"
@@ -295,14 +296,19 @@ engine::Joystick& MakeJoystick(Scene& scene, engine::Transform& canvas) {
     return stick;
 }
 
-void MakeCamera(Scene& scene, const Vector3& lookAt) {
+void MakeCamera(Scene& scene, Game::Player& player) {
     GameObject& o = scene.CreateObject("Main Camera");
     o.SetTag("MainCamera");
     auto& camera = o.AddComponent<engine::Camera>();
     camera.SetFieldOfView(50);
     camera.SetClipPlanes(0.3f, 200);
-    o.GetTransform().SetPosition(lookAt + Vector3{0, 15, -10});
-    o.GetTransform().LookAt(lookAt);
+    auto& follow = o.AddComponent<Game::CameraFollow>();
+    follow._target = &player;
+    follow._offsetPosition = {0, 14, -9};
+    follow._offsetRotation = {0, 0, 1};
+    // In place before the first late tick, so the first frame is already framed.
+    o.GetTransform().SetPosition(player.GetTransform().Position() + follow._offsetPosition);
+    o.GetTransform().LookAt(player.GetTransform().Position() + follow._offsetRotation);
 }
 
 void MakeFloorAndWalls(Scene& scene, const StoreData& data) {

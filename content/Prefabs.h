@@ -52,7 +52,8 @@ Game::MoneyManager& MakeMoneyManager(engine::Scene& scene, int startMoney, engin
 // A full-screen canvas with the floating joystick; returns the joystick.
 engine::Joystick& MakeJoystick(engine::Scene& scene, engine::Transform& canvas);
 engine::Transform& MakeCanvas(engine::Scene& scene);
-void MakeCamera(engine::Scene& scene, const engine::Vector3& lookAt);
+// The main camera, following the player from above and behind.
+void MakeCamera(engine::Scene& scene, Game::Player& player);
 // Floor, walls and furniture: solid for characters, obstacles for the navigation mesh.
 void MakeFloorAndWalls(engine::Scene& scene, const StoreData& data);
 

@@ -30,12 +30,12 @@ void BuildStore(engine::Scene& scene, const StoreData& data, StoreScene& out) {
         out.money = &money;
         engine::Joystick& joystick = MakeJoystick(s, canvas);
         out.joystick = &joystick;
-        MakeCamera(s, data.playerStart);
         MakeFloorAndWalls(s, data);
 
         // The player joins the world first, so its volume is registered before the stations'.
         Game::Player& player = MakePlayer(s, kit, data.playerStart, data.moveSpeed, &joystick);
         out.player = &player;
+        MakeCamera(s, player);
 
         std::vector<engine::Ref<Game::Shelf>> openShelves;
         std::vector<engine::Ref<Game::ZoneActivation>> zones;

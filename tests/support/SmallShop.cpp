@@ -97,12 +97,12 @@ SmallShop::SmallShop(SmallShopOptions o) : options(o), data(ShopData(o)) {
         money = &manager;
         engine::Joystick& stick = content::MakeJoystick(s, canvas);
         joystick = &stick;
-        content::MakeCamera(s, data.playerStart);
         content::MakeFloorAndWalls(s, data);
 
         // First into the world, as in the store, so stations hear its volume before their own.
         Game::Player& p = content::MakePlayer(s, kit, data.playerStart, data.moveSpeed, &stick);
         player = &p;
+        content::MakeCamera(s, p);
         station = &content::MakeStation(s, kit, data.stations.front(), p);
         Game::Shelf& sh = content::MakeShelf(s, kit, data.shelves.front());
         shelf = &sh;
