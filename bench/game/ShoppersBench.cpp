@@ -27,6 +27,7 @@
 #include "engine/math/Random.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "game/checkout/Cashier.h"
 #include "game/checkout/Player.h"
@@ -148,7 +149,10 @@ public:
             kit_ = content::MakeKit(data);
             engine::Transform& canvas = content::MakeCanvas(s);
             kit_.moneyManager = &content::MakeMoneyManager(s, 0, &canvas);
-            content::MakeCamera(s, {0, 0, 0});
+            // One fixed camera over all the shops: the floating labels look it up.
+            engine::GameObject& camera = s.CreateObject("Main Camera");
+            camera.SetTag("MainCamera");
+            camera.AddComponent<engine::Camera>();
             content::MakeFloorAndWalls(s, data);
             // Nobody touches the cashiers' stick.
             engine::Joystick& idle = s.CreateObject("IdleStick").AddComponent<engine::Joystick>();

@@ -5,9 +5,9 @@
 // again, even later in that same raise (so a detached object is never reached).
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
@@ -63,12 +63,10 @@ public:
                 if (--e->raising_ == 0 && e->deadCount_ > 0) e->Compact();
             }
         } guard{this};
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!handlers_[i].alive) continue;
-            // Copy: the handler may unsubscribe itself and the vector may grow while it runs.
-            auto fn = handlers_[i].fn;
-            fn(args...);
-        }
+        // No copy of the handler is needed: appending to a deque moves no element, and removed
+        // handlers are only erased once the outermost raise is over.
+        for (std::size_t i = 0; i < count; ++i)
+            if (handlers_[i].alive) handlers_[i].fn(args...);
     }
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
 
@@ -115,7 +113,7 @@ private:
         deadCount_ = 0;
     }
 
-    std::vector<Handler> handlers_;
+    std::deque<Handler> handlers_;
     SubscriptionId lastId_ = 0;
     std::size_t liveCount_ = 0;
     std::size_t deadCount_ = 0;
