@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "game/checkout/Cashier.h"
+#include "game/checkout/Player.h"
 #include "game/customers/Client.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/goods/Box.h"
@@ -87,12 +88,19 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     long credited = 0;
     int previous = store.money->moneyAmount;
     const int limit = 60 * 60 * 4;  // four simulated minutes
-    for (int frame = 0; frame < limit && opened.size() < 2; ++frame) {
+    for (int frame = 0; frame < limit; ++frame) {
         bot.Think();
         scene.Step(1.0f / 60.0f);
         const int now = store.money->moneyAmount;
         if (now > previous) credited += now - previous;
         previous = now;
+        // Everybody walks upright, whatever they turn to face.
+        if (frame % 15 == 0) {
+            std::vector<Game::Client*> clients;
+            scene.FindObjectsOfType(clients);
+            for (const Game::Client* c : clients) ASSERT_GT(c->GetTransform().Up().y, 0.99f) << c->Name() << " at frame " << frame;
+            ASSERT_GT(store.player->GetTransform().Up().y, 0.99f);
+        }
     }
     ASSERT_EQ(opened.size(), 2u) << "both keyboard zones open within four simulated minutes";
     EXPECT_LT(opened[0], opened[1]);  // the shelf (75) before the station (120)
