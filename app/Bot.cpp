@@ -4,8 +4,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiRect.h"
 #include "game/checkout/Cashier.h"
 #include "game/checkout/Player.h"
 #include "game/expansion/ZoneActivation.h"
@@ -194,7 +196,10 @@ void Bot::SteerTo(const Vector3& target) {
 
     auto& screen = scene_.Service<engine::Screen>();
     auto& input = scene_.Service<engine::UiInput>();
-    const float radius = 110.0f * float(screen.Height()) / 1920.0f;
+    // Full deflection is the stick's own radius in pixels, whatever the screen's shape.
+    float radius = 110.0f * float(screen.Height()) / 1920.0f;
+    if (const engine::Joystick* stick = store_.joystick.Get())
+        if (const auto* rect = stick->GetGameObject().GetComponent<engine::UiRect>()) radius = stick->MaxRadius() * rect->ScaleFactor();
     if (!fingerDown_) {
         fingerOrigin_ = {float(screen.Width()) * 0.5f, float(screen.Height()) * 0.25f};
         input.PointerDown(kFinger, fingerOrigin_);

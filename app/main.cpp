@@ -1,25 +1,32 @@
-// storefloor: the game. Without a window (--headless) it runs the store on the same frame loop
-// at a fixed frame time; --bot lets the bot play.
+// storefloor: the game, in a window; without one (--headless) it runs the store on the same
+// frame loop at a fixed frame time. --bot lets the bot play in either.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#ifdef STOREFLOOR_WINDOW
+#include "app/GameWindow.h"
+#endif
 #include "engine/core/Log.h"
 
 namespace {
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: storefloor --headless [--bot] [--minutes M] [--seed S] [--save FILE] [--data FILE]\n"
+                 "usage: storefloor [--headless] [--bot] [--minutes M] [--seed S] [--save FILE] [--data FILE]\n"
+                 "                  [--screenshot FILE --frames N] [--size WxH] [--no-vsync]\n"
                  "  --headless    run without a window, at a fixed frame time of 1/60 s, as fast as possible\n"
                  "  --bot         the bot plays, through the on-screen joystick\n"
-                 "  --minutes M   simulated minutes to run (default 10)\n"
+                 "  --minutes M   headless: simulated minutes to run (default 10)\n"
                  "  --seed S      random seed (default 1)\n"
                  "  --save FILE   the progress store to use (default: the per-user location)\n"
                  "  --data FILE   the store's layout and tuning data (default: the shipped file)\n"
-                 "  --log FILE    write the whole developer log to FILE\n");
+                 "  --log FILE    write the whole developer log to FILE\n"
+                 "  --screenshot FILE  window: render N frames at 1/60 s (--frames, default 120), write a PNG, exit\n"
+                 "  --size WxH    window size (default 1280x720)\n"
+                 "  --no-vsync    window: do not wait for the display between frames\n");
 }
 
 bool Number(const char* text, double& out) {
@@ -33,6 +40,10 @@ bool Number(const char* text, double& out) {
 int main(int argc, char** argv) {
     app::RunOptions options;
     bool headless = false;
+    std::string screenshot;
+    long frames = 120;
+    int width = 1280, height = 720;
+    bool vsync = true;
     std::string logFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -64,6 +75,24 @@ int main(int argc, char** argv) {
             options.data = value("--data");
         } else if (arg == "--log") {
             logFile = value("--log");
+        } else if (arg == "--screenshot") {
+            screenshot = value("--screenshot");
+        } else if (arg == "--frames") {
+            double v = 0;
+            const char* text = value("--frames");
+            if (!Number(text, v) || v < 1) {
+                std::fprintf(stderr, "storefloor: --frames needs a positive number, got \"%s\"\n", text);
+                return 2;
+            }
+            frames = long(v);
+        } else if (arg == "--size") {
+            const char* text = value("--size");
+            if (std::sscanf(text, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 16384 || height > 16384) {
+                std::fprintf(stderr, "storefloor: --size needs WIDTHxHEIGHT, got \"%s\"\n", text);
+                return 2;
+            }
+        } else if (arg == "--no-vsync") {
+            vsync = false;
         } else if (arg == "--no-speed") {
             options.printSpeed = false;
         } else if (arg == "--help" || arg == "-h") {
@@ -81,8 +110,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "storefloor: cannot write the log file \"%s\"\n", logFile.c_str());
         return 2;
     }
-    if (!headless) {
-        std::fprintf(stderr, "storefloor: this build has no window yet; running headless (pass --headless to say so)\n");
-    }
-    return app::RunHeadless(options, std::cout, std::cerr).exitCode;
+    if (headless) return app::RunHeadless(options, std::cout, std::cerr).exitCode;
+#ifdef STOREFLOOR_WINDOW
+    app::WindowOptions window;
+    window.bot = options.bot;
+    window.seed = options.seed;
+    window.save = options.save;
+    window.data = options.data;
+    window.width = width;
+    window.height = height;
+    window.vsync = vsync;
+    window.screenshot = screenshot;
+    window.frames = frames;
+    return app::RunWindow(window, std::cout, std::cerr);
+#else
+    (void)screenshot;
+    (void)frames;
+    (void)vsync;
+    std::fprintf(stderr, "storefloor: this build has no window; run storefloor --headless --bot\n");
+    return 2;
+#endif
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The store in a window: SDL2 with an OpenGL 3.3 core context, the wall clock driving the same
+// frame loop as the headless runner, mouse, touch and keys fed to the engine's input models.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+struct WindowOptions {
+    bool bot = false;
+    std::uint64_t seed = 1;
+    std::string save;  // empty: the per-user default location
+    std::string data;  // empty: the shipped store data
+    int width = 1280;  // window size in screen coordinates
+    int height = 720;
+    bool vsync = true;
+    // With a path: render `frames` frames at a fixed 1/60 s, write the last one as a PNG, exit.
+    std::string screenshot;
+    long frames = 120;
+};
+
+// Exit codes: 0 done, 2 no display or no usable GL context (the message says so), 3 save locked.
+int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

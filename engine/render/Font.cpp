@@ -1,0 +1,86 @@
+#include "engine/render/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace engine {
+
+FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasWidth, int atlasHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FontStatus::IoError;
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.empty()) return FontStatus::IoError;
+
+    stbtt_fontinfo info;
+    if (stbtt_GetNumberOfFonts(file.data()) < 1 || !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)))
+        return FontStatus::BadFont;
+
+    std::vector<std::uint8_t> pixels(std::size_t(atlasWidth) * std::size_t(atlasHeight));
+    std::vector<stbtt_bakedchar> baked(kCharCount);
+    // Negative: the glyphs did not all fit.
+    if (stbtt_BakeFontBitmap(file.data(), 0, bakePixelHeight, pixels.data(), atlasWidth, atlasHeight, kFirstChar, kCharCount, baked.data()) <= 0)
+        return FontStatus::BadFont;
+
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForPixelHeight(&info, 1.0f);
+    ascent_ = float(ascent) * scale;
+    descent_ = float(-descent) * scale;
+    lineHeight_ = float(ascent - descent + lineGap) * scale;
+
+    glyphs_.clear();
+    for (const stbtt_bakedchar& b : baked) glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
+    pixels_ = std::move(pixels);
+    width_ = atlasWidth;
+    height_ = atlasHeight;
+    bakeHeight_ = bakePixelHeight;
+    return FontStatus::Ok;
+}
+
+bool Font::Glyph(std::uint32_t codePoint, float pixelSize, GlyphQuad& quad, float& advance) const {
+    if (codePoint < std::uint32_t(kFirstChar) || codePoint >= std::uint32_t(kFirstChar + kCharCount) || glyphs_.empty()) return false;
+    const Baked& b = glyphs_[codePoint - kFirstChar];
+    const float s = pixelSize / bakeHeight_;
+    // The atlas offsets are y down from the baseline; the UI is y up.
+    quad.x0 = b.xoff * s;
+    quad.x1 = (b.xoff + float(b.x1 - b.x0)) * s;
+    quad.y0 = -(b.yoff + float(b.y1 - b.y0)) * s;
+    quad.y1 = -b.yoff * s;
+    quad.u0 = float(b.x0) / float(width_);
+    quad.u1 = float(b.x1) / float(width_);
+    quad.v0 = float(b.y1) / float(height_);  // bottom edge of the glyph
+    quad.v1 = float(b.y0) / float(height_);  // top edge
+    advance = b.xadvance * s;
+    return true;
+}
+
+float Font::LineWidth(std::string_view utf8, float pixelSize) const {
+    float width = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::uint32_t c = NextCodePoint(utf8, at);
+        if (c == '\n') break;
+        GlyphQuad q;
+        float advance = 0;
+        if (Glyph(c, pixelSize, q, advance)) width += advance;
+    }
+    return width;
+}
+
+std::uint32_t Font::NextCodePoint(std::string_view s, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(s[i])); };
+    const std::uint32_t first = byte(at++);
+    if (first < 0x80) return first;
+    int extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : -1;
+    if (extra < 0) return '?';
+    std::uint32_t c = first & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if (at >= s.size() || (byte(at) & 0xC0) != 0x80) return '?';
+        c = (c << 6) | (byte(at++) & 0x3F);
+    }
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// Draws a scene into the current OpenGL 3.3 core (or ES 3.0) context: every active Visual as a
+// lit low-poly mesh seen by the main camera, soft blob shadows on the floor, particles, then
+// the interface in screen space (canvases, world-space labels projected onto the screen, the
+// joystick while it is held).
+//
+//   engine::Renderer renderer;
+//   std::string error;
+//   if (!renderer.Init(loader, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error)) ...
+//   renderer.SetSpriteColor("icon_Mouse", {0.95f, 0.55f, 0.15f, 1});
+//   scene.SetRenderHook([&] { renderer.Render(scene, width, height); });
+//
+// The engine's other folders never include this one; only the window does.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/Shader.h"
+#include "engine/render/UiBatch.h"
+
+namespace engine {
+
+class Scene;
+
+struct RenderStats {
+    int meshes = 0;     // visuals and particles drawn
+    int shadows = 0;
+    int uiVertices = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current context. False with a reason when GL functions or shaders fail; a font
+    // that cannot be read only costs the texts (logged as a warning).
+    bool Init(gl::ProcLoader loader, const std::string& fontPath, std::string& error, bool es = false);
+    bool IsReady() const { return ready_; }
+
+    void SetClearColor(Color color) { clearColor_ = color; }
+    // The colour an Image with this sprite name is drawn in (times the image's own colour).
+    void SetSpriteColor(const std::string& sprite, Color color) { sprites_[sprite] = color; }
+
+    void Render(Scene& scene, int width, int height);
+    // The framebuffer as RGBA rows, top row first. False before Init.
+    bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
+    const RenderStats& Stats() const { return stats_; }
+    const Font& GetFont() const { return font_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct ShadowVertex {
+        float x, y, z, u, v, alpha;
+    };
+
+    GpuMesh Upload(const MeshData& data);
+    static void Release(GpuMesh& mesh);
+    const GpuMesh& CapsuleFor(float heightOverWidth);
+    void DrawWorld(Scene& scene);
+    void DrawInterface(Scene& scene, int width, int height);
+
+    bool ready_ = false;
+    bool es_ = false;
+    Color clearColor_{0.55f, 0.72f, 0.86f, 1};
+    ShaderProgram lit_, shadow_, ui_;
+    GpuMesh box_, cylinder_, sphere_;
+    std::unordered_map<int, GpuMesh> capsules_;  // by height/width in twentieths
+    GLuint shadowVao_ = 0, shadowVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint fontTexture_ = 0;
+    Font font_;
+    UiBatch batch_;
+    std::vector<ShadowVertex> shadowVertices_;
+    std::unordered_map<std::string, Color> sprites_;
+    RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/render/UiBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Font.h"
+
+namespace engine {
+
+void UiBatch::Quad(const Rect& r, Color c) {
+    const float x0 = r.XMin(), y0 = r.YMin(), x1 = r.XMax(), y1 = r.YMax();
+    Vertex(x0, y0, -1, -1, c);
+    Vertex(x1, y0, -1, -1, c);
+    Vertex(x1, y1, -1, -1, c);
+    Vertex(x0, y0, -1, -1, c);
+    Vertex(x1, y1, -1, -1, c);
+    Vertex(x0, y1, -1, -1, c);
+}
+
+void UiBatch::Disc(Vector2 centre, float radius, Color c, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * Mathf::PI * float(i) / float(segments), a1 = 2 * Mathf::PI * float(i + 1) / float(segments);
+        Vertex(centre.x, centre.y, -1, -1, c);
+        Vertex(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0), -1, -1, c);
+        Vertex(centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1), -1, -1, c);
+    }
+}
+
+void UiBatch::Pie(const Rect& r, float amount, float startDegrees, bool clockwise, Color c) {
+    amount = Mathf::Clamp01(amount);
+    if (amount <= 0) return;
+    const Vector2 centre = r.Center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const int steps = std::max(1, int(std::ceil(amount * 64)));
+    // Points on the rect's edge along each angle (a square pie stretched to the rect).
+    auto edge = [&](float degrees) {
+        const float a = degrees * Mathf::Deg2Rad;
+        const float dx = std::sin(a), dy = std::cos(a);
+        const float k = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
+        return Vector2{centre.x + dx * k * hw, centre.y + dy * k * hh};
+    };
+    const float sweep = (clockwise ? 360.0f : -360.0f) * amount;
+    for (int i = 0; i < steps; ++i) {
+        const Vector2 a = edge(startDegrees + sweep * float(i) / float(steps));
+        const Vector2 b = edge(startDegrees + sweep * float(i + 1) / float(steps));
+        Vertex(centre.x, centre.y, -1, -1, c);
+        Vertex(a.x, a.y, -1, -1, c);
+        Vertex(b.x, b.y, -1, -1, c);
+    }
+}
+
+Rect UiBatch::Text(const Font& font, std::string_view text, const Rect& rect, float size, TextAlignment alignment, Color c) {
+    if (!font.IsLoaded() || size <= 0 || text.empty()) return {rect.Center().x, rect.Center().y, 0, 0};
+    const int a = int(alignment);
+    const int column = a % 3;  // left, centre, right
+    const int row = a / 3;     // upper, middle, lower
+    const int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+    const float lineHeight = font.LineHeight(size);
+    const float blockHeight = font.Ascent(size) + font.Descent(size) + lineHeight * float(lines - 1);
+    const float top = row == 0 ? rect.YMax() : row == 1 ? rect.Center().y + blockHeight * 0.5f : rect.YMin() + blockHeight;
+
+    float minX = rect.XMax(), maxX = rect.XMin();
+    std::size_t at = 0;
+    for (int line = 0; line < lines; ++line) {
+        const std::string_view rest = text.substr(at);
+        const float width = font.LineWidth(rest, size);
+        float pen = column == 0 ? rect.XMin() : column == 1 ? rect.Center().x - width * 0.5f : rect.XMax() - width;
+        minX = std::min(minX, pen);
+        maxX = std::max(maxX, pen + width);
+        const float baseline = top - font.Ascent(size) - lineHeight * float(line);
+        while (at < text.size()) {
+            const std::uint32_t code = Font::NextCodePoint(text, at);
+            if (code == '\n') break;
+            GlyphQuad q;
+            float advance = 0;
+            if (!font.Glyph(code, size, q, advance)) continue;
+            if (q.x1 > q.x0) {
+                const float x0 = pen + q.x0, x1 = pen + q.x1, y0 = baseline + q.y0, y1 = baseline + q.y1;
+                Vertex(x0, y0, q.u0, q.v0, c);
+                Vertex(x1, y0, q.u1, q.v0, c);
+                Vertex(x1, y1, q.u1, q.v1, c);
+                Vertex(x0, y0, q.u0, q.v0, c);
+                Vertex(x1, y1, q.u1, q.v1, c);
+                Vertex(x0, y1, q.u0, q.v1, c);
+            }
+            pen += advance;
+        }
+    }
+    return Rect::MinMax(minX, top - blockHeight, maxX, top);
+}
+
+}  // namespace engine
