@@ -10,12 +10,15 @@
 
 #include "app/Bot.h"
 #include "app/Screenshot.h"
+#include "app/SoundDevice.h"
+#include "app/SoundMixer.h"
 #include "content/DataReader.h"
 #include "content/Store.h"
 #include "content/StoreData.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/AudioOutput.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Screen.h"
@@ -141,6 +144,13 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
     Bot bot(scene, built);
     auto& input = scene.Service<engine::UiInput>();
 
+    // Sound follows the scene's playing sources; a capture stays silent.
+    SoundMixer mixer;
+    SoundDevice speaker(mixer);
+    if (!capture) speaker.Open(err);
+    auto& sounds = scene.Service<engine::AudioOutput>();
+    WindowProbe probe{scene, built, 0, sdl.window};
+
     // The wall clock without the paused stretches, so waits do not run out while paused. A
     // capture runs on the frame time alone, like a headless run.
     double pausedSeconds = 0;
@@ -239,6 +249,11 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
         const double stepMs = Millis(Clock::now() - t0);
         const double drawMs = renderMs;  // the render hook ran inside the step
         ++frame;
+        if (speaker.IsOpen()) mixer.Update(sounds);
+        if (options.onFrame) {
+            probe.frame = frame;
+            options.onFrame(probe);
+        }
 
         if (capture && frame >= options.frames) {
             std::vector<std::uint8_t> pixels;

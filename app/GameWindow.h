@@ -2,10 +2,28 @@
 // The store in a window: SDL2 with an OpenGL 3.3 core context, the wall clock driving the same
 // frame loop as the headless runner, mouse, touch and keys fed to the engine's input models.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
+struct SDL_Window;
+
+namespace content {
+struct StoreScene;
+}
+namespace engine {
+class Scene;
+}
+
 namespace app {
+
+// What a test sees after each frame: the running scene and the window to send events to.
+struct WindowProbe {
+    engine::Scene& scene;
+    const content::StoreScene& store;
+    long frame;
+    SDL_Window* window;
+};
 
 struct WindowOptions {
     bool bot = false;
@@ -18,6 +36,8 @@ struct WindowOptions {
     // With a path: render `frames` frames at a fixed 1/60 s, write the last one as a PNG, exit.
     std::string screenshot;
     long frames = 120;
+    // Called after every frame (tests drive the window through SDL events from here).
+    std::function<void(WindowProbe&)> onFrame;
 };
 
 // Exit codes: 0 done, 2 no display or no usable GL context (the message says so), 3 save locked.

@@ -345,7 +345,7 @@ Game::Player& MakePlayer(Scene& scene, const Kit& kit, const Vector3& at, int mo
     GameObject& boxPoint = Child(scene, "BoxPoint", model, {0, 1.0f, 0.55f});
     GameObject& moneyPoint = Child(scene, "MoneyPoint", root, {0, 1.2f, 0});
     GameObject& footsteps = Child(scene, "Footsteps", root);
-    footsteps.AddComponent<engine::AudioSource>("footsteps");
+    footsteps.AddComponent<engine::AudioSource>("footsteps").SetLoop(true);
     footsteps.SetActive(false);
 
     auto& options = root.AddComponent<Game::MovementOptions>();

@@ -1,0 +1,119 @@
+// The window with real SDL events, under Xvfb: a drag on the screen steers the player the way
+// the finger went, and a click reaches a button's handler. Run through xvfb-run by ctest.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "app/GameWindow.h"
+#include "content/Store.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "game/checkout/Player.h"
+
+namespace {
+
+std::string TempDir() {
+    std::string dir = ::testing::TempDir() + "storefloor-window-XXXXXX";
+    return mkdtemp(dir.data()) ? dir : ::testing::TempDir();
+}
+
+void PushMouse(Uint32 type, SDL_Window* window, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+app::WindowOptions Options(const std::string& dir, long frames) {
+    app::WindowOptions options;
+    options.save = dir + "/progress.db";
+    options.screenshot = dir + "/last.png";
+    options.frames = frames;
+    return options;
+}
+
+}  // namespace
+
+TEST(Window, ADragSteersThePlayerTheWayTheFingerWent) {
+    struct Case {
+        const char* what;
+        int dx, dy;        // window pixels, y down
+        float wantX, wantZ;  // the direction the player must go
+    };
+    for (const Case& c : {Case{"right", 150, 0, 1, 0}, Case{"up the screen", 0, -150, 0, 1}, Case{"left and down", -110, 110, -0.707f, -0.707f}}) {
+        engine::LogCapture quiet;
+        const std::string dir = TempDir();
+        app::WindowOptions options = Options(dir, 70);
+        engine::Vector3 start{}, end{};
+        options.onFrame = [&](app::WindowProbe& p) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(p.window, &w, &h);
+            const int cx = w / 2, cy = h * 3 / 4;
+            if (p.frame == 5) {
+                start = p.store.player->GetTransform().Position();
+                PushMouse(SDL_MOUSEBUTTONDOWN, p.window, cx, cy);
+            }
+            if (p.frame > 5 && p.frame < 65) PushMouse(SDL_MOUSEMOTION, p.window, cx + c.dx, cy + c.dy);
+            if (p.frame == 65) {
+                end = p.store.player->GetTransform().Position();
+                PushMouse(SDL_MOUSEBUTTONUP, p.window, cx + c.dx, cy + c.dy);
+            }
+        };
+        std::ostringstream out, err;
+        ASSERT_EQ(app::RunWindow(options, out, err), 0) << err.str();
+        engine::Vector3 moved = end - start;
+        moved.y = 0;
+        ASSERT_GT(moved.Magnitude(), 1.5f) << c.what;
+        const engine::Vector3 dir3 = moved.Normalized();
+        EXPECT_NEAR(dir3.x, c.wantX, 0.15f) << c.what;
+        EXPECT_NEAR(dir3.z, c.wantZ, 0.15f) << c.what;
+    }
+}
+
+TEST(Window, AClickReachesTheButtonUnderIt) {
+    engine::LogCapture quiet;
+    const std::string dir = TempDir();
+    app::WindowOptions options = Options(dir, 20);
+    int clicks = 0;
+    options.onFrame = [&](app::WindowProbe& p) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(p.window, &w, &h);
+        if (p.frame == 1) {
+            // A button in the middle of the screen, over the joystick's area.
+            engine::GameObject* canvas = p.scene.Find("Canvas");
+            ASSERT_NE(canvas, nullptr);
+            engine::GameObject& o = p.scene.CreateObject("TestButton", &canvas->GetTransform());
+            auto& rect = o.AddComponent<engine::UiRect>();
+            rect.SetSizeDelta({300, 200});
+            o.AddComponent<engine::Image>("button");
+            o.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; });
+        }
+        if (p.frame == 4) PushMouse(SDL_MOUSEBUTTONDOWN, p.window, w / 2, h / 2);
+        if (p.frame == 6) PushMouse(SDL_MOUSEBUTTONUP, p.window, w / 2, h / 2);
+        if (p.frame == 10) PushMouse(SDL_MOUSEBUTTONDOWN, p.window, 5, 5);  // off the button
+        if (p.frame == 12) PushMouse(SDL_MOUSEBUTTONUP, p.window, 5, 5);
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunWindow(options, out, err), 0) << err.str();
+    EXPECT_EQ(clicks, 1);
+}
