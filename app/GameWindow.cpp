@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/GameSession.h"
 #include "app/Screenshot.h"
 #include "app/SoundDevice.h"
 #include "app/SoundMixer.h"
-#include "content/DataReader.h"
 #include "content/Store.h"
-#include "content/StoreData.h"
 #include "engine/core/Scene.h"
-#include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/AudioOutput.h"
 #include "engine/store/ProgressStore.h"
@@ -24,7 +22,6 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "game/goods/Enums.h"
-#include "game/store/VariableClass.h"
 
 namespace app {
 namespace {
@@ -69,14 +66,6 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
         NoDisplay(err, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 2;
     }
-    content::StoreData data;
-    try {
-        data = content::LoadStoreData(options.data.empty() ? content::DefaultStoreDataPath() : options.data);
-    } catch (const content::ContentError& e) {
-        err << "storefloor: " << e.what() << "\n";
-        return 2;
-    }
-
     SdlSession sdl;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is a touch, not also a mouse press
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -109,26 +98,16 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
         NoDisplay(err, "renderer: " + problem);
         return 2;
     }
+    GameSession session;
+    if (const int code = session.Open({options.seed, options.save, options.data}, err); code != 0) return code;
+    engine::Scene& scene = session.scene;
+    content::StoreScene& built = session.store;
+    engine::ProgressStore& store = session.progress;
     renderer.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
     renderer.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
     renderer.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
-    for (const auto& p : data.products) renderer.SetSpriteColor("icon_" + std::string(Game::ItemTypeName(p.type)), p.color);
+    for (const auto& p : session.data.products) renderer.SetSpriteColor("icon_" + std::string(Game::ItemTypeName(p.type)), p.color);
 
-    engine::ProgressStore store;
-    const std::string path = options.save.empty() ? engine::ProgressStore::DefaultPath() : options.save;
-    const engine::OpenStatus status = store.Open(path);
-    if (status == engine::OpenStatus::Locked) {
-        err << "storefloor: the save file " << path << " is in use by another storefloor\n";
-        return 3;
-    }
-    if (status == engine::OpenStatus::IoError) err << "storefloor: cannot use the save file " << path << "; progress will not be kept\n";
-    if (status == engine::OpenStatus::Recovered) err << "storefloor: the save file " << path << " was damaged; it was moved aside and a new game starts\n";
-    engine::ProgressStore::ScopedDefault useStore(store);
-
-    engine::DefaultRandom().Seed(options.seed);
-    Game::VariableClass::ResetToInitialValues();
-
-    engine::Scene scene;
     auto& screen = scene.Service<engine::Screen>();
     int drawWidth = 0, drawHeight = 0;
     auto resized = [&] {
@@ -139,8 +118,6 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
     };
     resized();
 
-    content::StoreScene built;
-    content::BuildStore(scene, data, built);
     Bot bot(scene, built);
     auto& input = scene.Service<engine::UiInput>();
 
@@ -259,8 +236,7 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
             std::vector<std::uint8_t> pixels;
             if (!renderer.ReadPixels(drawWidth, drawHeight, pixels) || !WritePng(options.screenshot, drawWidth, drawHeight, pixels)) {
                 err << "storefloor: cannot write the screenshot " << options.screenshot << "\n";
-                scene.Quit();
-                store.Flush();
+                session.Close();
                 return 1;
             }
             running = false;
@@ -275,8 +251,7 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
             lastCheckpoint = scene.GetTime().TimeSinceStartPrecise();
         }
     }
-    scene.Quit();
-    store.Flush();
+    session.Close();
 
     if (frame > 0) {
         char line[160];

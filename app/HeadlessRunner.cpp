@@ -5,16 +5,13 @@
 #include <ostream>
 
 #include "app/Bot.h"
-#include "content/DataReader.h"
+#include "app/GameSession.h"
 #include "content/Store.h"
-#include "content/StoreData.h"
 #include "engine/core/Scene.h"
-#include "engine/math/Random.h"
 #include "engine/store/ProgressStore.h"
 #include "game/checkout/Cashier.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
-#include "game/store/VariableClass.h"
 
 namespace app {
 namespace {
@@ -30,33 +27,12 @@ std::string Clock(double seconds) {
 
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunResult result;
-    content::StoreData data;
-    try {
-        data = content::LoadStoreData(options.data.empty() ? content::DefaultStoreDataPath() : options.data);
-    } catch (const content::ContentError& e) {
-        err << "storefloor: " << e.what() << "\n";
-        result.exitCode = 2;
-        return result;
-    }
-
-    engine::ProgressStore store;
-    const std::string path = options.save.empty() ? engine::ProgressStore::DefaultPath() : options.save;
-    const engine::OpenStatus status = store.Open(path);
-    if (status == engine::OpenStatus::Locked) {
-        err << "storefloor: the save file " << path << " is in use by another storefloor\n";
-        result.exitCode = 3;
-        return result;
-    }
-    if (status == engine::OpenStatus::IoError) err << "storefloor: cannot use the save file " << path << "; progress will not be kept\n";
-    if (status == engine::OpenStatus::Recovered) err << "storefloor: the save file " << path << " was damaged; it was moved aside and a new game starts\n";
-    engine::ProgressStore::ScopedDefault useStore(store);
-
-    engine::DefaultRandom().Seed(options.seed);
-    Game::VariableClass::ResetToInitialValues();
-
-    engine::Scene scene;
-    content::StoreScene built;
-    content::BuildStore(scene, data, built);
+    GameSession session;
+    result.exitCode = session.Open({options.seed, options.save, options.data}, err);
+    if (result.exitCode != 0) return result;
+    engine::Scene& scene = session.scene;
+    content::StoreScene& built = session.store;
+    engine::ProgressStore& store = session.progress;
     Bot bot(scene, built);
 
     long served = 0;
@@ -92,8 +68,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             lastCheckpoint = scene.GetTime().TimeSinceStartPrecise();
         }
     }
-    scene.Quit();
-    store.Flush();
+    session.Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = scene.GetTime().TimeSinceStartPrecise();
 

@@ -1,0 +1,43 @@
+#include "app/GameSession.h"
+
+#include <ostream>
+
+#include "content/DataReader.h"
+#include "engine/math/Random.h"
+#include "game/store/VariableClass.h"
+
+namespace app {
+
+int GameSession::Open(const SessionOptions& options, std::ostream& err) {
+    try {
+        data = content::LoadStoreData(options.data.empty() ? content::DefaultStoreDataPath() : options.data);
+    } catch (const content::ContentError& e) {
+        err << "storefloor: " << e.what() << "\n";
+        return 2;
+    }
+    const std::string path = options.save.empty() ? engine::ProgressStore::DefaultPath() : options.save;
+    switch (progress.Open(path)) {
+        case engine::OpenStatus::Locked:
+            err << "storefloor: the save file " << path << " is in use by another storefloor\n";
+            return 3;
+        case engine::OpenStatus::IoError:
+            err << "storefloor: cannot use the save file " << path << "; progress will not be kept\n";
+            break;
+        case engine::OpenStatus::Recovered:
+            err << "storefloor: the save file " << path << " was damaged; it was moved aside and a new game starts\n";
+            break;
+        case engine::OpenStatus::Ok: break;
+    }
+    useStore_.emplace(progress);
+    engine::DefaultRandom().Seed(options.seed);
+    Game::VariableClass::ResetToInitialValues();
+    content::BuildStore(scene, data, store);
+    return 0;
+}
+
+void GameSession::Close() {
+    scene.Quit();
+    progress.Flush();
+}
+
+}  // namespace app
