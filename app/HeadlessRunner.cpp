@@ -43,16 +43,16 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         ++served;
         if (served % 10 == 0) out << now() << " clients served: " << served << "\n";
     });
-    for (const auto& z : built.zones)
-        if (auto* zone = z.Get()) {
-            const std::string name = zone->DeactiveObject ? zone->DeactiveObject->Name() : zone->GetGameObject().Name();
+    for (std::size_t i = 0; i < built.zones.size(); ++i)
+        if (auto* zone = built.zones[i].Get()) {
+            const std::string name = built.zoneNames[i];
             zone->Spawned.Subscribe([&out, &now, name](Game::GoodsHolder*) { out << now() << " zone opened: " << name << "\n"; });
         }
 
     // Zones restored from the save open silently at the first run; report them once.
     scene.Step(float(frameTime));
-    for (const auto& z : built.zones)
-        if (z && z->isOpen) out << now() << " zone already open: " << (z->DeactiveObject ? z->DeactiveObject->Name() : z->GetGameObject().Name()) << "\n";
+    for (std::size_t i = 0; i < built.zones.size(); ++i)
+        if (built.zones[i] && built.zones[i]->isOpen) out << now() << " zone already open: " << built.zoneNames[i] << "\n";
 
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);

@@ -318,10 +318,7 @@ void MakeFloorAndWalls(Scene& scene, const StoreData& data) {
     surface.SetSize(data.floorSize);
     floor.AddComponent<Visual>(VisualShape::Box, data.floorSize, Color{0.86f, 0.84f, 0.8f, 1}).castsShadow = false;
     int i = 0;
-    for (const auto& wall : data.walls) {
-        GameObject& w = Solid(scene, "Wall " + std::to_string(i++), nullptr, wall.center, wall.size, Color{0.93f, 0.93f, 0.95f, 1});
-        (void)w;
-    }
+    for (const auto& wall : data.walls) Solid(scene, "Wall " + std::to_string(i++), nullptr, wall.center, wall.size, Color{0.93f, 0.93f, 0.95f, 1});
     i = 0;
     for (const auto& f : data.furniture) Solid(scene, "Furniture " + std::to_string(i++), nullptr, f.center, f.size, Color{0.55f, 0.45f, 0.4f, 1});
 }
@@ -414,8 +411,7 @@ Game::ProductSpawner& MakeStation(Scene& scene, const Kit& kit, const StationDat
     GameObject& pad = Child(scene, "Pad", o, {0, 0.02f, 0});
     station->indicatorImage = &pad.AddComponent<engine::Image>("station_pad");
     pad.AddComponent<Visual>(VisualShape::Box, Vector3{2.2f, 0.04f, 2.2f}, Color{1, 1, 1, 1}).castsShadow = false;
-    const Color machine = kit.goods.count(data.type) ? Color{0.35f, 0.38f, 0.45f, 1} : Color{0.5f, 0.5f, 0.5f, 1};
-    Solid(scene, "Machine", &o, {0, 0.7f, 1.6f}, {1.8f, 1.4f, 0.8f}, machine);
+    Solid(scene, "Machine", &o, {0, 0.7f, 1.6f}, {1.8f, 1.4f, 0.8f}, Color{0.35f, 0.38f, 0.45f, 1});
     return *station;
 }
 

@@ -42,8 +42,10 @@ void BuildStore(engine::Scene& scene, const StoreData& data, StoreScene& out) {
         for (const auto& st : data.stations) {
             Game::ProductSpawner& station = MakeStation(s, kit, st, player);
             out.stations.emplace_back(&station);
-            if (const ZoneData* zone = data.Zone(st.zone))
+            if (const ZoneData* zone = data.Zone(st.zone)) {
                 zones.emplace_back(&MakeZone(s, kit, *zone, st.position, station.GetGameObject()));
+                out.zoneNames.push_back(zone->name);
+            }
         }
         for (const auto& sh : data.shelves) {
             Game::Shelf& shelf = MakeShelf(s, kit, sh);
@@ -58,6 +60,7 @@ void BuildStore(engine::Scene& scene, const StoreData& data, StoreScene& out) {
             engine::GameObject& unit = shelf.GetTransform().Find(shelf.GetGameObject().Name() + " Unit")->GetGameObject();
             const engine::Vector3 front = shelf.GetTransform().TransformPoint({0, 0, -0.9f});
             zones.emplace_back(&MakeZone(s, kit, *zone, front, unit, &shelf.GetGameObject()));
+            out.zoneNames.push_back(zone->name);
         }
 
         Game::Cashier& cashier = MakeRegister(s, kit, data.register_);

@@ -1,6 +1,7 @@
 #pragma once
 // The first store, built from its data file: the mouse line open from the start, the keyboard
 // line bought through two zones, the register, shoppers, a garbage bin and the balance.
+#include <string>
 #include <vector>
 
 #include "content/Prefabs.h"
@@ -23,6 +24,7 @@ struct StoreScene {
     std::vector<engine::Ref<Game::ProductSpawner>> stations;
     std::vector<engine::Ref<Game::Shelf>> shelves;  // every shelf, open or not
     std::vector<engine::Ref<Game::ZoneActivation>> zones;
+    std::vector<std::string> zoneNames;  // as the data file names them, one per zone
 };
 
 // Loads everything into `scene` (awake and enable run when it returns).

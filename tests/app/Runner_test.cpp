@@ -123,8 +123,8 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     ASSERT_EQ(first.result.zonesOpen, 2) << first.out;
     RunOutput second = RunFor(0.05, save);  // three seconds
     ASSERT_EQ(second.result.exitCode, 0) << second.err;
-    EXPECT_NE(second.out.find("zone already open: KeyboardShelf Marker"), std::string::npos) << second.out;
-    EXPECT_NE(second.out.find("zone already open: KeyboardStation Marker"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("zone already open: KeyboardShelf"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("zone already open: KeyboardStation"), std::string::npos) << second.out;
     EXPECT_EQ(second.out.find("zone opened"), std::string::npos) << second.out;
     EXPECT_EQ(second.result.zonesOpen, 2);
     // Within three seconds at most a few items can reach the player; nothing is taken.
