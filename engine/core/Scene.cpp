@@ -24,6 +24,10 @@ constexpr unsigned kTickBits[3] = {1, 2, 4};  // Component::kUpdate, kFixedUpdat
 constexpr const char* kTickNames[3] = {"Update", "FixedUpdate", "LateUpdate"};
 }  // namespace
 
+namespace {
+constexpr std::size_t kMinHolesToCompact = 32;
+}  // namespace
+
 Scene::Scene() : jobs_(time_) {}
 
 Scene::~Scene() {
@@ -193,7 +197,8 @@ void Scene::RemoveTicks(Component& c) {
 void Scene::CompactTicks() {
     for (int k = 0; k < 3; ++k) {
         TickList& list = ticks_[k];
-        if (list.holes == 0) continue;
+        // As for objects: compact once the holes are a quarter of the list, not every frame.
+        if (list.holes <= kMinHolesToCompact || list.holes * 4 <= list.items.size()) continue;
         std::size_t w = 0;
         for (Component* c : list.items) {
             if (!c) continue;
@@ -348,7 +353,9 @@ void Scene::FlushDestroyed() {
         destroyDrain_.clear();
     }
     CompactTicks();
-    if (objectHoles_ > 0) {
+    // Holes are skipped by every walk; closing them costs a pass over all objects, so it waits
+    // until they are a quarter of the list (a busy store destroys something every frame).
+    if (objectHoles_ > kMinHolesToCompact && objectHoles_ * 4 > objects_.size()) {
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
         for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
         objectHoles_ = 0;
