@@ -9,43 +9,43 @@
 
 namespace engine {
 namespace {
-constexpr int kLargeCells = 64;  // a volume over more cells than this is tested against all
+constexpr std::size_t kPad = 4;  // the scan reads up to three places past a range
+// A volume this close to the cell width is kept aside, so that rounding in the cell lookup can
+// never put two overlapping volumes more than one cell apart.
+constexpr double kFit = 0.99999;
 
 std::uint64_t PairKey(std::uint32_t i, std::uint32_t j) {
     return (std::uint64_t(std::min(i, j)) << 32) | std::max(i, j);
 }
 }  // namespace
 
-void UniformGrid::Local::Resize(std::size_t n) {
-    if (index.size() >= n) return;
-    for (auto* v : {&minX, &maxX, &minY, &maxY, &minZ, &maxZ}) v->resize(n);
-    index.resize(n);
-    firstX.resize(n);
-    firstZ.resize(n);
+int UniformGrid::Column(double x) const {
+    const double c = std::floor((x - originX_) * inv_);
+    return c >= 0 ? int(std::min(c, double(cols_ - 1))) : 0;  // also NaN to zero
 }
 
-UniformGrid::CellSpan UniformGrid::CellRange(const Aabb& box) const {
-    auto cellOf = [this](float v, float origin, int count) {
-        const float c = std::floor((v - origin) * inv_);
-        return int(std::clamp(c, 0.0f, float(count - 1)));
-    };
-    return {cellOf(box.min.x, originX_, cols_), cellOf(box.min.z, originZ_, rows_), cellOf(box.max.x, originX_, cols_),
-            cellOf(box.max.z, originZ_, rows_)};
+int UniformGrid::Row(double z) const {
+    const double c = std::floor((z - originZ_) * inv_);
+    return c >= 0 ? int(std::min(c, double(rows_ - 1))) : 0;
+}
+
+UniformGrid::CellSpan UniformGrid::Reach(const Aabb& box) const {
+    return {Column(double(box.min.x) - cell_), Row(double(box.min.z) - cell_), Column(box.max.x),
+            Row(box.max.z)};
+}
+
+void UniformGrid::Reserve(std::size_t need) {
+    if (found_.size() < need) found_.resize(std::max(found_.size() * 2, need));
 }
 
 void UniformGrid::Build(const std::vector<Aabb>& boxes, const std::vector<std::uint8_t>& flags) {
     boxes_ = boxes;
     live_ = flags;
-    const std::size_t n = boxes_.size();
-    spans_.resize(n);
-    large_.assign(n, 0);
+    const std::size_t n = size_ = boxes_.size();
     largeList_.clear();
-    if (stamp_.size() != n) {
-        stamp_.assign(n, 0);
-        queryStamp_ = 0;
-    }
+    cellOf_.resize(n);
 
-    // Cell about the size of a typical volume: each then touches a handful of cells.
+    // Cells twice a typical volume wide: nearly every volume fits one, and a cell holds a few.
     double extent = 0;
     std::size_t count = 0;
     float minX = HUGE_VALF, minZ = HUGE_VALF, maxX = -HUGE_VALF, maxZ = -HUGE_VALF;
@@ -56,140 +56,161 @@ void UniformGrid::Build(const std::vector<Aabb>& boxes, const std::vector<std::u
         ++count;
         minX = std::min(minX, b.min.x);
         minZ = std::min(minZ, b.min.z);
-        maxX = std::max(maxX, b.max.x);
-        maxZ = std::max(maxZ, b.max.z);
+        maxX = std::max(maxX, b.min.x);
+        maxZ = std::max(maxZ, b.min.z);
     }
+    std::size_t celled = 0;
     if (count == 0) {
         cols_ = rows_ = 0;
         cellStart_.assign(1, 0);
-        entries_.clear();
-        return;
-    }
-    cell_ = std::max(float(extent / double(count)), 1e-3f);
-    // Volumes spread thinly over a large area would need too many cells; widen them instead.
-    const double maxCells = 4.0 * double(count) + 64;
-    const double wantCells = (double(maxX - minX) / cell_ + 1) * (double(maxZ - minZ) / cell_ + 1);
-    if (wantCells > maxCells) cell_ *= float(std::sqrt(wantCells / maxCells));
-    inv_ = 1.0f / cell_;
-    originX_ = minX;
-    originZ_ = minZ;
-    cols_ = std::max(1, int((maxX - minX) / cell_) + 1);
-    rows_ = std::max(1, int((maxZ - minZ) / cell_) + 1);
+    } else {
+        double cell = std::max(2.0 * extent / double(count), 1e-3);
+        // Volumes spread thinly over a large area would need too many cells; widen them instead.
+        const double maxCells = 4.0 * double(count) + 64;
+        const double wantCells = (double(maxX - minX) / cell + 1) * (double(maxZ - minZ) / cell + 1);
+        if (wantCells > maxCells) cell *= std::sqrt(wantCells / maxCells);
+        cell_ = float(cell);
+        inv_ = 1.0 / double(cell_);
+        originX_ = minX;
+        originZ_ = minZ;
+        cols_ = std::max(1, int(std::min((double(maxX) - minX) * inv_, maxCells)) + 1);
+        rows_ = std::max(1, int(std::min((double(maxZ) - minZ) * inv_, maxCells)) + 1);
 
-    // Counting sort into the cells: counts, running ends, then filled backwards from the ends so
-    // each cell's indices come out ascending and the ends become starts.
-    const std::size_t cells = std::size_t(cols_) * std::size_t(rows_);
-    cellStart_.assign(cells + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!live_[i]) continue;
-        const CellSpan s = spans_[i] = CellRange(boxes_[i]);
-        if ((s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > kLargeCells) {
-            large_[i] = 1;
-            largeList_.push_back(std::uint32_t(i));
-            continue;
+        // Counting sort into the cells, in index order within each.
+        const std::size_t cells = std::size_t(cols_) * std::size_t(rows_);
+        cellStart_.assign(cells + 1, 0);
+        const double fit = double(cell_) * kFit;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!live_[i]) continue;
+            const Aabb& b = boxes_[i];
+            if (double(b.max.x - b.min.x) > fit || double(b.max.z - b.min.z) > fit || !(b.max.x >= b.min.x) ||
+                !(b.max.z >= b.min.z)) {
+                largeList_.push_back(std::uint32_t(i));
+                continue;
+            }
+            const std::uint32_t c = std::uint32_t(Row(b.min.z)) * std::uint32_t(cols_) + std::uint32_t(Column(b.min.x));
+            cellOf_[i] = c;
+            ++cellStart_[c + 1];
         }
-        for (int z = s.z0; z <= s.z1; ++z)
-            for (int x = s.x0; x <= s.x1; ++x) ++cellStart_[std::size_t(z) * cols_ + x];
+        for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+        celled = cellStart_[cells];
     }
-    for (std::size_t c = 1; c < cells; ++c) cellStart_[c] += cellStart_[c - 1];
-    cellStart_[cells] = cellStart_[cells - 1];
-    entries_.resize(cellStart_[cells]);
-    for (std::size_t i = n; i-- > 0;) {
-        if (!live_[i] || large_[i]) continue;
-        const CellSpan s = spans_[i];
-        for (int z = s.z0; z <= s.z1; ++z)
-            for (int x = s.x0; x <= s.x1; ++x) entries_[--cellStart_[std::size_t(z) * cols_ + x]] = std::uint32_t(i);
+
+    for (auto* v : {&minX_, &maxX_, &minY_, &maxY_, &minZ_, &maxZ_}) v->resize(celled + kPad);
+    index_.resize(celled + kPad);
+    flag_.resize(celled + kPad);
+    if (celled > 0) {
+        count_.assign(cellStart_.begin(), cellStart_.end() - 1);  // running ends
+        std::size_t large = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!live_[i]) continue;
+            if (large < largeList_.size() && largeList_[large] == i) {
+                ++large;
+                continue;
+            }
+            const std::uint32_t at = count_[cellOf_[i]]++;
+            const Aabb& b = boxes_[i];
+            minX_[at] = b.min.x, maxX_[at] = b.max.x;
+            minY_[at] = b.min.y, maxY_[at] = b.max.y;
+            minZ_[at] = b.min.z, maxZ_[at] = b.max.z;
+            index_[at] = std::uint32_t(i);
+            flag_[at] = live_[i];
+        }
+    }
+    for (std::size_t at = celled; at < celled + kPad; ++at) {
+        minX_[at] = minY_[at] = minZ_[at] = HUGE_VALF;
+        maxX_[at] = maxY_[at] = maxZ_[at] = -HUGE_VALF;
+        index_[at] = 0;
+        flag_[at] = 0;
     }
 }
 
-void UniformGrid::FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& out, std::uint8_t wanted) {
-    // found_ only grows: a high-water buffer written without checks inside a cell.
-    std::size_t found = 0;
-    auto reserve = [this](std::size_t need) {
-        if (found_.size() < need) found_.resize(std::max(found_.size() * 2, need));
-    };
-    for (int z = 0; z < rows_; ++z)
-        for (int x = 0; x < cols_; ++x) {
-            const std::size_t c = std::size_t(z) * cols_ + x;
-            const std::uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
-            const std::size_t k = end - begin;
-            if (k < 2) continue;
-            // The cell's members with a wanted flag first: pairs of two others are never asked for.
-            constexpr std::size_t kPad = 3;
-            local_.Resize(k + kPad);
-            std::size_t front = 0, back = k;
-            for (std::uint32_t e = begin; e < end; ++e) {
-                const std::uint32_t i = entries_[e];
-                const std::size_t at = (live_[i] & wanted) ? front++ : --back;
-                const Aabb& b = boxes_[i];
-                local_.index[at] = i;
-                local_.minX[at] = b.min.x, local_.maxX[at] = b.max.x;
-                local_.minY[at] = b.min.y, local_.maxY[at] = b.max.y;
-                local_.minZ[at] = b.min.z, local_.maxZ[at] = b.max.z;
-                local_.firstX[at] = -std::int32_t(spans_[i].x0 == x);
-                local_.firstZ[at] = -std::int32_t(spans_[i].z0 == z);
-            }
-            const std::size_t w = front;
-            if (w == 0) continue;
-            for (std::size_t at = k; at < k + kPad; ++at) {
-                local_.index[at] = 0;
-                local_.minX[at] = local_.minY[at] = local_.minZ[at] = HUGE_VALF;
-                local_.maxX[at] = local_.maxY[at] = local_.maxZ[at] = -HUGE_VALF;
-                local_.firstX[at] = local_.firstZ[at] = 0;
-            }
-            reserve(found + w * k);
-            std::uint64_t* dst = found_.data();
-            const float *mnX = local_.minX.data(), *mxX = local_.maxX.data(), *mnY = local_.minY.data(),
-                        *mxY = local_.maxY.data(), *mnZ = local_.minZ.data(), *mxZ = local_.maxZ.data();
-            const std::int32_t *fx = local_.firstX.data(), *fz = local_.firstZ.data();
-            const std::uint32_t* idx = local_.index.data();
-            // A pair sharing several cells is reported by the first cell of their overlap only: the
-            // one where the later-starting span of each axis starts.
-            for (std::size_t p = 0; p < w; ++p) {
+void UniformGrid::ScanRange(std::size_t p, std::uint32_t from, std::uint32_t to, std::uint8_t wanted,
+                            std::size_t& found) {
+    if (from >= to) return;
+    Reserve(found + (to - from) + 4);
+    std::uint64_t* dst = found_.data();
+    const std::uint32_t self = index_[p];
+    const bool selfWanted = (flag_[p] & wanted) != 0;
 #if defined(__SSE2__)
-                const __m128 pMinX = _mm_set1_ps(mnX[p]), pMaxX = _mm_set1_ps(mxX[p]);
-                const __m128 pMinY = _mm_set1_ps(mnY[p]), pMaxY = _mm_set1_ps(mxY[p]);
-                const __m128 pMinZ = _mm_set1_ps(mnZ[p]), pMaxZ = _mm_set1_ps(mxZ[p]);
-                const __m128i pFx = _mm_set1_epi32(fx[p]), pFz = _mm_set1_epi32(fz[p]);
-                for (std::size_t q = p + 1; q < k; q += 4) {
-                    __m128 hit = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(mnX + q), pMaxX),
-                                            _mm_cmple_ps(pMinX, _mm_loadu_ps(mxX + q)));
-                    hit = _mm_and_ps(hit, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(mnZ + q), pMaxZ),
-                                                     _mm_cmple_ps(pMinZ, _mm_loadu_ps(mxZ + q))));
-                    hit = _mm_and_ps(hit, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(mnY + q), pMaxY),
-                                                     _mm_cmple_ps(pMinY, _mm_loadu_ps(mxY + q))));
-                    const __m128i first = _mm_and_si128(
-                        _mm_or_si128(pFx, _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + q))),
-                        _mm_or_si128(pFz, _mm_loadu_si128(reinterpret_cast<const __m128i*>(fz + q))));
-                    unsigned mask = unsigned(_mm_movemask_ps(_mm_and_ps(hit, _mm_castsi128_ps(first))));
-                    while (mask) {
-                        const unsigned lane = unsigned(__builtin_ctz(mask));
-                        mask &= mask - 1;
-                        dst[found++] = PairKey(idx[p], idx[q + lane]);
-                    }
-                }
+    const __m128 aMinX = _mm_set1_ps(minX_[p]), aMaxX = _mm_set1_ps(maxX_[p]);
+    const __m128 aMinY = _mm_set1_ps(minY_[p]), aMaxY = _mm_set1_ps(maxY_[p]);
+    const __m128 aMinZ = _mm_set1_ps(minZ_[p]), aMaxZ = _mm_set1_ps(maxZ_[p]);
+    const float *mnX = minX_.data(), *mxX = maxX_.data(), *mnY = minY_.data(), *mxY = maxY_.data(),
+                *mnZ = minZ_.data(), *mxZ = maxZ_.data();
+    const std::uint8_t* fl = flag_.data();
+    const std::uint32_t* idx = index_.data();
+    for (std::uint32_t q = from; q < to; q += 4) {
+        __m128 hit = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(mnX + q), aMaxX), _mm_cmple_ps(aMinX, _mm_loadu_ps(mxX + q)));
+        hit = _mm_and_ps(hit, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(mnZ + q), aMaxZ),
+                                         _mm_cmple_ps(aMinZ, _mm_loadu_ps(mxZ + q))));
+        hit = _mm_and_ps(hit, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(mnY + q), aMaxY),
+                                         _mm_cmple_ps(aMinY, _mm_loadu_ps(mxY + q))));
+        unsigned mask = unsigned(_mm_movemask_ps(hit));
+        if (to - q < 4) mask &= (1u << (to - q)) - 1;
+        if (!mask) continue;
+        // Written without branches: which lanes hit is close to random.
+        for (unsigned lane = 0; lane < 4; ++lane) {
+            dst[found] = PairKey(self, idx[q + lane]);
+            found += (mask >> lane) & unsigned(selfWanted | ((fl[q + lane] & wanted) != 0));
+        }
+    }
 #else
-                for (std::size_t q = p + 1; q < k; ++q) {
-                    const bool hit = (mnX[q] <= mxX[p]) & (mnX[p] <= mxX[q]) & (mnZ[q] <= mxZ[p]) &
-                                     (mnZ[p] <= mxZ[q]) & (mnY[q] <= mxY[p]) & (mnY[p] <= mxY[q]) &
-                                     (((fx[p] | fx[q]) & (fz[p] | fz[q])) != 0);
-                    dst[found] = PairKey(idx[p], idx[q]);
-                    found += hit;
-                }
+    for (std::uint32_t q = from; q < to; ++q) {
+        const bool hit = (minX_[q] <= maxX_[p]) & (minX_[p] <= maxX_[q]) & (minZ_[q] <= maxZ_[p]) &
+                         (minZ_[p] <= maxZ_[q]) & (minY_[q] <= maxY_[p]) & (minY_[p] <= maxY_[q]) &
+                         (selfWanted | ((flag_[q] & wanted) != 0));
+        dst[found] = PairKey(self, index_[q]);
+        found += hit;
+    }
 #endif
+}
+
+void UniformGrid::FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& out, std::uint8_t wanted) {
+    std::size_t found = 0;
+    // Each volume against the rest of its cell and the cell to its right, then the three cells
+    // of the next row: every neighbouring pair of cells is visited once. Both ranges are
+    // contiguous in the row-by-row order.
+    for (int z = 0; z < rows_; ++z) {
+        const std::size_t row = std::size_t(z) * std::size_t(cols_);
+        const std::size_t next = row + std::size_t(cols_);
+        const bool hasNext = z + 1 < rows_;
+        for (int x = 0; x < cols_; ++x) {
+            const std::uint32_t begin = cellStart_[row + x], end = cellStart_[row + x + 1];
+            if (begin == end) continue;
+            const std::uint32_t rightEnd = cellStart_[row + std::min(x + 1, cols_ - 1) + 1];
+            const std::uint32_t below = hasNext ? cellStart_[next + std::max(x - 1, 0)] : 0;
+            const std::uint32_t belowEnd = hasNext ? cellStart_[next + std::min(x + 1, cols_ - 1) + 1] : 0;
+            for (std::uint32_t p = begin; p < end; ++p) {
+                ScanRange(p, p + 1, rightEnd, wanted, found);
+                ScanRange(p, below, belowEnd, wanted, found);
             }
         }
-    const std::size_t n = boxes_.size();
-    for (std::uint32_t i : largeList_)
-        for (std::size_t j = 0; j < n; ++j) {
-            if (j == i || !live_[j] || !((live_[i] | live_[j]) & wanted)) continue;
-            if (large_[j] && j < i) continue;  // that pair comes from j's turn
-            if (!boxes_[i].Overlaps(boxes_[j])) continue;
-            reserve(found + 1);
-            found_[found++] = PairKey(i, std::uint32_t(j));
+    }
+    // The wide volumes against the cells they reach, then against each other.
+    for (std::size_t a = 0; a < largeList_.size(); ++a) {
+        const std::uint32_t i = largeList_[a];
+        const Aabb& box = boxes_[i];
+        const CellSpan s = Reach(box);
+        for (int z = s.z0; z <= s.z1; ++z) {
+            const std::size_t row = std::size_t(z) * std::size_t(cols_);
+            const std::uint32_t from = cellStart_[row + s.x0], to = cellStart_[row + s.x1 + 1];
+            Reserve(found + (to - from));
+            for (std::uint32_t q = from; q < to; ++q) {
+                if (!((live_[i] | flag_[q]) & wanted)) continue;
+                const Aabb other{{minX_[q], minY_[q], minZ_[q]}, {maxX_[q], maxY_[q], maxZ_[q]}};
+                if (box.Overlaps(other)) found_[found++] = PairKey(i, index_[q]);
+            }
         }
+        Reserve(found + largeList_.size());
+        for (std::size_t b = a + 1; b < largeList_.size(); ++b) {
+            const std::uint32_t j = largeList_[b];
+            if ((live_[i] | live_[j]) & wanted && box.Overlaps(boxes_[j])) found_[found++] = PairKey(i, j);
+        }
+    }
 
     // Ordered by two counting passes, on the second index and then, stably, on the first.
+    const std::size_t n = boxes_.size();
     if (sorted_.size() < found) sorted_.resize(found);
     auto pass = [this, n, found](const std::uint64_t* from, std::uint64_t* to, int shift) {
         count_.assign(n + 1, 0);
@@ -206,21 +227,14 @@ void UniformGrid::FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>
 void UniformGrid::Query(const Aabb& box, std::vector<std::uint32_t>& out) {
     out.clear();
     if (cols_ == 0) return;
-    if (++queryStamp_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        queryStamp_ = 1;
-    }
-    const CellSpan s = CellRange(box);
-    for (int z = s.z0; z <= s.z1; ++z)
-        for (int x = s.x0; x <= s.x1; ++x) {
-            const std::size_t c = std::size_t(z) * cols_ + x;
-            for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-                const std::uint32_t j = entries_[k];
-                if (stamp_[j] == queryStamp_) continue;
-                stamp_[j] = queryStamp_;
-                if (box.Overlaps(boxes_[j])) out.push_back(j);
-            }
+    const CellSpan s = Reach(box);
+    for (int z = s.z0; z <= s.z1; ++z) {
+        const std::size_t row = std::size_t(z) * std::size_t(cols_);
+        for (std::uint32_t q = cellStart_[row + s.x0], to = cellStart_[row + s.x1 + 1]; q < to; ++q) {
+            const Aabb other{{minX_[q], minY_[q], minZ_[q]}, {maxX_[q], maxY_[q], maxZ_[q]}};
+            if (box.Overlaps(other)) out.push_back(index_[q]);
         }
+    }
     for (std::uint32_t j : largeList_)
         if (box.Overlaps(boxes_[j])) out.push_back(j);
     std::sort(out.begin(), out.end());

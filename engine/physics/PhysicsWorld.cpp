@@ -106,8 +106,8 @@ void PhysicsWorld::Step() {
     StepHinges(dt);
     StepBodies();
     ReadShapes();
-    FindTriggerPairs(current_);
-    CollectEvents(current_);
+    FindTriggerPairs();
+    CollectEvents();
     Dispatch();
 }
 
@@ -181,7 +181,9 @@ void PhysicsWorld::ReadShapes() {
     live_.assign(n, 0);
     objects_.assign(n, nullptr);
     refs_.resize(n);
+    seqs_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
+        seqs_[i] = colliders_[i].seq;
         Collider* c = colliders_[i].collider;
         if (!Participates(c, colliders_[i].seq)) continue;
         shapes_[i] = c->ComputeWorldShape();
@@ -194,8 +196,8 @@ void PhysicsWorld::ReadShapes() {
     if (mode_ == BroadphaseMode::Grid) grid_.Build(bounds_, live_);
 }
 
-void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
-    out.clear();
+void PhysicsWorld::FindTriggerPairs() {
+    current_.clear();
     if (mode_ == BroadphaseMode::Grid) {
         grid_.FindPairs(candidates_, kTrigger);
     } else {
@@ -211,42 +213,61 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
         // Volumes of one object are one thing; they never report each other.
         if (objects_[i] == objects_[j]) continue;
         if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
-        out.push_back({colliders_[i].seq, colliders_[j].seq, refs_[i], refs_[j]});
+        current_.emplace_back(i, j);
     }
 }
 
-void PhysicsWorld::CollectEvents(std::vector<Pair>& current) {
+void PhysicsWorld::CollectEvents() {
     // Both lists are sorted by (first, second) registration, so one merge tells the three apart.
+    // The pairs found this step are on slots, whose registration order is the slot order.
     events_.clear();
+    nextPairs_.clear();
+    auto key = [this](const std::pair<std::uint32_t, std::uint32_t>& s) {
+        return (std::uint64_t(seqs_[s.first]) << 32) | seqs_[s.second];
+    };
+    auto now = [this](const std::pair<std::uint32_t, std::uint32_t>& s) {
+        return Pair{seqs_[s.first], seqs_[s.second], refs_[s.first], refs_[s.second]};
+    };
     std::size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < current.size()) {
-        if (j == current.size() || (i < pairs_.size() && pairs_[i].Key() < current[j].Key())) {
+    while (i < pairs_.size() || j < current_.size()) {
+        const std::uint64_t next = j < current_.size() ? key(current_[j]) : 0;
+        if (j == current_.size() || (i < pairs_.size() && pairs_[i].Key() < next)) {
             const Pair& p = pairs_[i++];
             // Leaving by deactivation, destruction or disabling is silent.
-            if (Participates(p.a.Get(), p.seqA) && Participates(p.b.Get(), p.seqB)) events_.push_back({Call::Exit, p});
-        } else if (i == pairs_.size() || current[j].Key() < pairs_[i].Key()) {
-            events_.push_back({Call::Enter, current[j++]});
-        } else {
-            events_.push_back({Call::Stay, current[j++]});
-            ++i;
+            Collider* a = p.a.Get();
+            Collider* b = p.b.Get();
+            if (Participates(a, p.seqA) && Participates(b, p.seqB)) events_.push_back({Call::Exit, p, a, b});
+            continue;
         }
+        const auto [sa, sb] = current_[j++];
+        nextPairs_.push_back(now({sa, sb}));
+        const bool stays = i < pairs_.size() && pairs_[i].Key() == next;
+        if (stays) ++i;
+        events_.push_back({stays ? Call::Stay : Call::Enter, nextPairs_.back(), colliders_[sa].collider,
+                           colliders_[sb].collider});
     }
-    pairs_.swap(current);
+    pairs_.swap(nextPairs_);
 }
 
 void PhysicsWorld::Dispatch() {
     // Callbacks may deactivate, destroy or move anything, or add and remove colliders; the
     // events are already collected and, once any callback has run, both sides are checked again
-    // before the next call. Components without trigger calls are passed over.
+    // before the next call. Until then the colliders are as collected. Components without
+    // trigger calls are passed over.
     std::vector<Event> events;
     events.swap(events_);
+    ranCallback_ = false;
     for (const Event& e : events) {
-        Collider* a = e.pair.a.Get();
-        Collider* b = e.pair.b.Get();
-        if (!Participates(a, e.pair.seqA) || !Participates(b, e.pair.seqB)) continue;
+        Collider* a = e.a;
+        Collider* b = e.b;
+        if (ranCallback_) {
+            a = e.pair.a.Get();
+            b = e.pair.b.Get();
+            if (!Participates(a, e.pair.seqA) || !Participates(b, e.pair.seqB)) continue;
+        }
         // The first-registered side hears first unless the other side asks to go earlier.
         const bool aFirst = SideOrder(*a) <= SideOrder(*b);
-        if (Send(e.call, e.pair, aFirst)) Send(e.call, e.pair, !aFirst);
+        if (Send(e, aFirst, a, b)) Send(e, !aFirst, a, b);
     }
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity
@@ -262,30 +283,27 @@ int PhysicsWorld::SideOrder(const Collider& c) {
     return order;
 }
 
-bool PhysicsWorld::Send(Call call, const Pair& pair, bool toA) {
-    // Both sides took part when this was entered.
-    const Ref<Collider>& selfRef = toA ? pair.a : pair.b;
-    const Ref<Collider>& otherRef = toA ? pair.b : pair.a;
-    const std::uint32_t selfSeq = toA ? pair.seqA : pair.seqB;
-    const std::uint32_t otherSeq = toA ? pair.seqB : pair.seqA;
+bool PhysicsWorld::Send(const Event& e, bool toA, Collider*& a, Collider*& b) {
+    // Both sides take part on entry; `a` and `b` follow the checks made after each callback.
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-    Collider* self = selfRef.Get();
-    Collider* other = otherRef.Get();
+    const Call call = e.call;
     for (std::size_t k = 0;; ++k) {
-        GameObject& object = self->GetGameObject();
+        GameObject& object = (toA ? a : b)->GetGameObject();
         if (k >= object.ComponentCount()) return true;
         Component& target = object.ComponentAt(k);
         if (!target.HasTriggerCalls()) continue;
+        Collider& other = *(toA ? b : a);
         Guarded(kNames[int(call)], target, [&] {
             switch (call) {
-                case Call::Enter: target.OnTriggerEnter(*other); break;
-                case Call::Stay: target.OnTriggerStay(*other); break;
-                case Call::Exit: target.OnTriggerExit(*other); break;
+                case Call::Enter: target.OnTriggerEnter(other); break;
+                case Call::Stay: target.OnTriggerStay(other); break;
+                case Call::Exit: target.OnTriggerExit(other); break;
             }
         });
-        self = selfRef.Get();
-        other = otherRef.Get();
-        if (!Participates(self, selfSeq) || !Participates(other, otherSeq)) return false;
+        ranCallback_ = true;
+        a = e.pair.a.Get();
+        b = e.pair.b.Get();
+        if (!Participates(a, e.pair.seqA) || !Participates(b, e.pair.seqB)) return false;
     }
 }
 

@@ -74,9 +74,12 @@ private:
         std::uint64_t Key() const { return (std::uint64_t(seqA) << 32) | seqB; }
     };
     enum class Call : std::uint8_t { Enter, Stay, Exit };
+    // The raw pointers are the colliders as collected, good until the first callback runs.
     struct Event {
         Call call;
         Pair pair;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
     };
 
     void Register(Collider& c);
@@ -90,11 +93,11 @@ private:
     void StepHinges(float dt);
     void StepBodies();
     void ReadShapes();
-    void FindTriggerPairs(std::vector<Pair>& out);
-    void CollectEvents(std::vector<Pair>& current);
+    void FindTriggerPairs();
+    void CollectEvents();
     void Dispatch();
     static int SideOrder(const Collider& c);
-    bool Send(Call call, const Pair& pair, bool toA);
+    bool Send(const Event& e, bool toA, Collider*& a, Collider*& b);
     std::size_t Query(const WorldShape& shape, LayerMask mask, std::vector<Collider*>& out, bool includeTriggers);
     static bool Participates(const Collider* c, std::uint32_t seq);
 
@@ -128,13 +131,16 @@ private:
     std::vector<std::uint8_t> live_;  // kPresent, plus kTrigger for triggers
     std::vector<const GameObject*> objects_;
     std::vector<Ref<Collider>> refs_;
+    std::vector<std::uint32_t> seqs_;
     std::size_t shapesFor_ = 0;  // slots the shapes and grid cover
     UniformGrid grid_;
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
     std::vector<std::uint32_t> queryScratch_;
-    std::vector<Pair> pairs_, current_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> current_;  // slots, as found this step
+    std::vector<Pair> pairs_, nextPairs_;
     std::vector<Event> events_;
+    bool ranCallback_ = false;  // in this step's dispatch
     std::vector<std::size_t> solidScratch_;
 };
 

@@ -62,6 +62,37 @@ bool SegmentHitsBox(const Vector3& a, const Vector3& b, const WorldShape& box) {
     }
     return true;
 }
+// A segment along one of the box's axes (an upright capsule by an upright box): the distance
+// splits into a point against the rectangle across that axis and an interval along it. False
+// when the segment is not that close to parallel.
+bool ParallelSegmentBoxSqrDistance(const Vector3& a, const Vector3& b, const WorldShape& box, float& out) {
+    const Vector3 da = a - box.center, dir = b - a;
+    float p[3], v[3];
+    int k = 0;
+    for (int i = 0; i < 3; ++i) {
+        p[i] = Vector3::Dot(da, box.axes[i]);
+        v[i] = Vector3::Dot(dir, box.axes[i]);
+        if (std::fabs(v[i]) > std::fabs(v[k])) k = i;
+    }
+    // Off parallel by at most a millionth of the length: far below float rounding of the rest.
+    const float tolerance = 1e-6f * std::fabs(v[k]);
+    float d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float h = Comp(box.half, i);
+        if (i == k) {
+            const float lo = std::min(p[i], p[i] + v[i]), hi = std::max(p[i], p[i] + v[i]);
+            const float e = lo > h ? lo - h : (hi < -h ? -h - hi : 0.0f);
+            d2 += e * e;
+            continue;
+        }
+        if (std::fabs(v[i]) > tolerance) return false;
+        const float q = p[i] + 0.5f * v[i];
+        const float e = std::fabs(q) - h;
+        if (e > 0) d2 += e * e;
+    }
+    out = d2;
+    return true;
+}
 }  // namespace
 
 WorldShape WorldShape::Box(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation) {
@@ -209,10 +240,13 @@ bool ShapesOverlap(const WorldShape& s1, const WorldShape& s2) {
         if (y->type == ShapeType::Box) return BoxBox(*x, *y);
         const float r = y->radius;
         if (y->type == ShapeType::Sphere) return (y->center - ClosestPointOnBox(*x, y->center)).SqrMagnitude() <= r * r;
+        float d2 = 0;
+        if (ParallelSegmentBoxSqrDistance(y->a, y->b, *x, d2)) return d2 <= r * r;
         return SegmentBoxSqrDistance(y->a, y->b, *x) <= r * r;
     }
-    // Spheres are capsules with a zero-length segment.
     const float r = x->radius + y->radius;
+    if (x->type == ShapeType::Sphere && y->type == ShapeType::Sphere) return (x->center - y->center).SqrMagnitude() <= r * r;
+    // Spheres are capsules with a zero-length segment.
     return SegmentSegmentSqrDistance(x->a, x->b, y->a, y->b) <= r * r;
 }
 

@@ -93,3 +93,35 @@ TEST(Footprint, RotatedBoxPushesAlongItsFace) {
 }
 
 }  // namespace
+
+// Capsules lying along one of a box's axes (upright ones by upright furniture, the usual case)
+// take a shorter way; it must decide as the distance found by dense sampling does.
+TEST(CapsuleBox, AlongABoxAxisAgreesWithDenseSampling) {
+    Random rng(11);
+    int decided = 0, overlapping = 0;
+    for (int n = 0; n < 600; ++n) {
+        const bool tilted = n % 3 == 2;  // a fully turned box, the capsule along one of its axes
+        const Quaternion turn = tilted ? Quaternion::Euler(rng.Range(0.f, 360.f), rng.Range(0.f, 360.f), rng.Range(0.f, 360.f))
+                                       : Quaternion::Euler(0, rng.Range(0.f, 360.f), 0);
+        const WorldShape box = WorldShape::Box({rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f)},
+                                               {rng.Range(0.1f, 1.5f), rng.Range(0.1f, 1.5f), rng.Range(0.1f, 1.5f)}, turn);
+        const Vector3 axis = tilted ? box.axes[n % 3] : Vector3::Up;
+        const Vector3 a{rng.Range(-2.f, 2.f), rng.Range(-2.f, 2.f), rng.Range(-2.f, 2.f)};
+        const Vector3 b = a + axis * rng.Range(-2.f, 2.f);
+        const float r = rng.Range(0.05f, 1.f);
+        float sampled = HUGE_VALF;
+        for (int k = 0; k <= 4000; ++k) {
+            const Vector3 p = Vector3::LerpUnclamped(a, b, float(k) / 4000.f);
+            sampled = std::min(sampled, Vector3::Distance(p, ClosestPointOnBox(box, p)));
+        }
+        if (std::fabs(sampled - r) < 1e-3f) continue;  // too close to call by sampling
+        const bool expected = sampled < r;
+        EXPECT_EQ(ShapesOverlap(box, WorldShape::Capsule(a, b, r)), expected) << "case " << n;
+        EXPECT_EQ(ShapesOverlap(WorldShape::Capsule(a, b, r), box), expected) << "case " << n;
+        ++decided;
+        overlapping += expected;
+    }
+    EXPECT_GT(decided, 500);
+    EXPECT_GT(overlapping, 100);  // both outcomes are really exercised
+    EXPECT_LT(overlapping, decided - 100);
+}
