@@ -4,6 +4,7 @@
 // empty once the object is gone, so nothing kept across frames can dangle.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,26 @@ struct Handle {
     bool IsNull() const { return index == 0; }
     friend bool operator==(Handle, Handle) = default;
 };
+
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+    std::uint32_t nextFree = 0;
+};
+// Single game thread: a plain table is enough. Slot 0 is the null handle. In the header so
+// that resolving a handle, done for every weak reference read, inlines.
+struct ObjectRegistry {
+    std::vector<ObjectSlot> slots = std::vector<ObjectSlot>(1);
+    std::uint32_t freeHead = 0;
+};
+inline ObjectRegistry& Registry() {
+    static ObjectRegistry registry;
+    return registry;
+}
+}  // namespace detail
 
 class Object {
 public:
@@ -26,7 +47,12 @@ public:
     // Stable per-object number, unique for the process lifetime of the object.
     std::uint64_t GetInstanceId() const { return (std::uint64_t(handle_.generation) << 32) | handle_.index; }
 
-    static Object* Resolve(Handle handle);
+    static Object* Resolve(Handle handle) {
+        const std::vector<detail::ObjectSlot>& slots = detail::Registry().slots;
+        if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
+        const detail::ObjectSlot& s = slots[handle.index];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
     static bool IsAlive(Handle handle) { return Resolve(handle) != nullptr; }
 
 private:
