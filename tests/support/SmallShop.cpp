@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
-#include "engine/nav/NavigationWorld.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "game/checkout/Cashier.h"
@@ -83,42 +82,17 @@ SmallShop::SmallShop(SmallShopOptions o) : options(o), data(ShopData(o)) {
     Game::VariableClass::ResetToInitialValues();
     engine::DefaultRandom().Seed(o.seed);
 
-    // The agent size the first store bakes for.
-    engine::NavBuildSettings nav;
-    nav.agentRadius = 0.35f;
-    nav.cellSize = 0.15f;
-    scene.Service<engine::NavigationWorld>().SetBuildSettings(nav);
-
-    scene.Load([&](engine::Scene& s) {
-        kit = content::MakeKit(data);
-        engine::Transform& canvas = content::MakeCanvas(s);
-        Game::MoneyManager& manager = content::MakeMoneyManager(s, data.startMoney, &canvas);
-        kit.moneyManager = &manager;
-        money = &manager;
-        engine::Joystick& stick = content::MakeJoystick(s, canvas);
-        joystick = &stick;
-        content::MakeFloorAndWalls(s, data);
-
-        // First into the world, as in the store, so stations hear its volume before their own.
-        Game::Player& p = content::MakePlayer(s, kit, data.playerStart, data.moveSpeed, &stick);
-        player = &p;
-        content::MakeCamera(s, p);
-        station = &content::MakeStation(s, kit, data.stations.front(), p);
-        Game::Shelf& sh = content::MakeShelf(s, kit, data.shelves.front());
-        shelf = &sh;
-        cashier = &content::MakeRegister(s, kit, data.register_);
-        garbage = &content::MakeGarbage(s, kit, data.garbagePosition, data.garbageCapacity);
-        spawner = &content::MakeClientSpawner(s, kit, data.clients);
-
-        // Last, so that everything it hands to the spawner exists when it wakes.
-        engine::GameObject& controller = s.CreateObject("Games");
-        auto& g = controller.AddComponent<Game::Games>();
-        g._cashRegister = cashier;
-        g._shelves->emplace_back(&sh);
-        g._clientSpawner = spawner;
-        g.movementOptions = p.GetComponent<Game::MovementOptions>();
-        games = &g;
-    });
+    // Built exactly as the store is, from a smaller data set.
+    content::BuildStore(scene, data, built);
+    player = built.player;
+    joystick = built.joystick;
+    money = built.money;
+    station = built.stations.front();
+    shelf = built.shelves.front();
+    cashier = built.cashier;
+    spawner = built.spawner;
+    garbage = built.garbage;
+    games = built.games;
 }
 
 SmallShop::~SmallShop() { Game::VariableClass::ResetToInitialValues(); }

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/Prefabs.h"
+#include "content/Store.h"
 #include "content/StoreData.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -87,7 +87,7 @@ public:
     content::StoreData data;
     TempStore store;  // outlives the scene: components write to it until they are gone
     engine::Scene scene;
-    content::Kit kit;
+    content::StoreScene built;
 
     engine::Ref<Game::Player> player;
     engine::Ref<engine::Joystick> joystick;
