@@ -9,7 +9,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
 #include "game/production/ProductSpawner.h"

@@ -4,7 +4,7 @@
 
 #include "content/DataReader.h"
 #include "engine/math/Random.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 namespace app {
 

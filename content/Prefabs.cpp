@@ -19,8 +19,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Visual.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/MoneyGenerator.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/MoneyGenerator.h"
+#include "game/carriers/Player.h"
 #include "game/customers/Client.h"
 #include "game/customers/ClientMover.h"
 #include "game/customers/ClientSpawner.h"
@@ -43,7 +43,7 @@
 #include "game/shelving/Garbage.h"
 #include "game/shelving/GarbageAnim.h"
 #include "game/shelving/Shelf.h"
-#include "game/store/MovementOptions.h"
+#include "game/tuning/MovementOptions.h"
 
 namespace content {
 

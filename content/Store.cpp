@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
@@ -11,7 +11,7 @@
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
 #include "game/store/Games.h"
-#include "game/store/MovementOptions.h"
+#include "game/tuning/MovementOptions.h"
 
 namespace content {
 

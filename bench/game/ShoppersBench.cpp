@@ -30,15 +30,15 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/customers/Client.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/money/MoneyManager.h"
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Shelf.h"
 #include "game/store/Games.h"
-#include "game/store/MovementOptions.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/MovementOptions.h"
+#include "game/tuning/VariableClass.h"
 #include "support/BenchMain.h"
 
 namespace {

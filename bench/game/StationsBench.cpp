@@ -17,7 +17,7 @@
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
 #include "game/production/ProductSpawner.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 #include "support/BenchMain.h"
 
 using namespace Game;

@@ -1,5 +1,11 @@
 #include "engine/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -12,6 +18,27 @@ const Time& Component::GetTime() const { return gameObject_->GetScene().GetTime(
 const std::string& Component::Name() const { return gameObject_->Name(); }
 const std::string& Component::Tag() const { return gameObject_->Tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    // Drop the namespaces of the type itself, not those inside template arguments.
+    const std::size_t open = name.find('<');
+    const std::size_t colons = name.rfind("::", open);
+    if (colons != std::string::npos && (open == std::string::npos || colons < open)) name.erase(0, colons + 2);
+    return name;
+}
+
+void Component::ReportMissing(std::string_view field) const {
+    if (!reportedMissing_) reportedMissing_ = std::make_unique<std::vector<std::string>>();
+    auto& reported = *reportedMissing_;
+    if (std::find(reported.begin(), reported.end(), field) != reported.end()) return;
+    reported.emplace_back(field);
+    Log::Warning(Name() + ": " + TypeName() + "." + std::string(field) + " is not set");
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -13,6 +13,7 @@
 // Override these in a public section: the scene reads at compile time which ticks a type has,
 // so components without an Update cost nothing per frame.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -54,6 +55,12 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Warns that the scene reference `field` is not set, once per component and field, as
+    // "<object>: <component type>.<field> is not set". The caller skips what needed it.
+    void ReportMissing(std::string_view field) const;
+    // The component's type without its namespace, e.g. "Shelf".
+    std::string TypeName() const;
+
     // Jobs run on this component's behalf; they stop when its object is deactivated or destroyed.
     JobHandle StartJob(Job job);
     void StopJob(const JobHandle& job) const { job.Stop(); }
@@ -90,6 +97,8 @@ private:
     static constexpr unsigned TicksOf();
 
     GameObject* gameObject_ = nullptr;
+    // Fields already reported missing; allocated on the first report only.
+    mutable std::unique_ptr<std::vector<std::string>> reportedMissing_;
     unsigned ticks_ = 0;
     int tickIndex_[3] = {-1, -1, -1};
     int executionOrder_ = 0;

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/customers/Client.h"
 #include "game/goods/Box.h"
 #include "game/goods/Inventory.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/checkout/AmountView.h"
-#include "game/checkout/Wallet.h"
+#include "game/carriers/Wallet.h"
 
 namespace Game {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/checkout/AmountView.h"
-#include "game/checkout/IHaveWallet.h"
-#include "game/checkout/Wallet.h"
+#include "game/carriers/IHaveWallet.h"
+#include "game/carriers/Wallet.h"
 #include "game/checkout/WalletPresenter.h"
 
 namespace Game {

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/MoneyGenerator.h"
+#include "game/carriers/MoneyGenerator.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/goods/Item.h"
 #include "game/shelving/Shelf.h"

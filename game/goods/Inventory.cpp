@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/goods/Box.h"
-#include "game/store/VariableClass.h"
 
 namespace Game {
 
@@ -59,7 +58,8 @@ void CarryInventory::SetBox(Box* box) {
     box->GetTransform().SetParent(_boxPoint.Get(), true);
     _box = box;
     box->MoveBox(_boxPoint ? _boxPoint->Position() : GetTransform().Position());
-    if (LogsBox()) engine::Log::Info("SetlendiBox");
+    // Only the player-and-client stack says so; the staff stacks are silent.
+    if (kind_ == CarrierKind::Player) engine::Log::Info("SetlendiBox");
 }
 
 void CarryInventory::Start() {
@@ -70,10 +70,5 @@ void CarryInventory::OnTriggerEnter(engine::Collider& other) {
     if (!_items.empty()) return;
     if (auto type = ItemTypeOfStationTag(other.Tag())) _selectedInventoryType = *type;
 }
-
-std::int32_t Inventory::Capacity() const { return VariableClass::capacity; }
-std::int32_t Inventory1::Capacity() const { return VariableClass::capacityStaff; }
-std::int32_t Inventory2::Capacity() const { return VariableClass::capacityStaff; }
-std::int32_t Inventory3::Capacity() const { return VariableClass::capacityStaff; }
 
 }  // namespace Game

@@ -1,13 +1,15 @@
 #pragma once
 // The carry stack of a character: goods stacked above its items holder, plus one slot for a
-// purchase box. Inventory serves the player and clients; Inventory1..3 the three staff tiers,
-// which differ only in the shared capacity they read.
+// purchase box. Inventory serves the player and clients; Inventory1..3 the three staff tiers.
+// They are one implementation: the kind decides the carry limit read and the box log line, and
+// the distinct types let carriers and scene references ask for the stack of their own kind.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/goods/Carrier.h"
 #include "game/goods/Enums.h"
 #include "game/goods/GoodsHolder.h"
 #include "game/goods/Item.h"
@@ -24,8 +26,9 @@ public:
     bool IsEmpty() const { return _items.empty() && !_box; }
     int ItemsCount() const { return static_cast<int>(_items.size()); }
     engine::Vector3 SpawnPosition() const { return _spawnPosition; }
+    CarrierKind Kind() const { return kind_; }
     // The shared carry limit of this kind of carrier, read at every check.
-    virtual std::int32_t Capacity() const = 0;
+    std::int32_t Capacity() const { return CarrierCapacity(kind_); }
 
     bool TryAddGoods(Goods* goods) override;
     bool IsFull() const override { return ItemsCount() == Capacity(); }
@@ -53,10 +56,10 @@ public:
 protected:
     // A station's job checks the chosen product type within the same entry, so the stack must
     // hear the entry first, whichever volume joined the world first.
-    CarryInventory() { SetExecutionOrder(-100); }
-    virtual bool LogsBox() const { return false; }
+    explicit CarryInventory(CarrierKind kind) : kind_(kind) { SetExecutionOrder(-100); }
 
 private:
+    CarrierKind kind_;
     std::vector<engine::Ref<Goods>> _items;  // bottom first
     engine::Vector3 _spawnPosition{};
     engine::Ref<Box> _box;
@@ -65,24 +68,21 @@ private:
 // Player and clients.
 class Inventory : public CarryInventory {
 public:
-    std::int32_t Capacity() const override;
-
-protected:
-    bool LogsBox() const override { return true; }
+    Inventory() : CarryInventory(CarrierKind::Player) {}
 };
 
 // Staff tiers Staff, StaffJr and StaffMid.
 class Inventory1 : public CarryInventory {
 public:
-    std::int32_t Capacity() const override;
+    Inventory1() : CarryInventory(CarrierKind::Staff) {}
 };
 class Inventory2 : public CarryInventory {
 public:
-    std::int32_t Capacity() const override;
+    Inventory2() : CarryInventory(CarrierKind::StaffJr) {}
 };
 class Inventory3 : public CarryInventory {
 public:
-    std::int32_t Capacity() const override;
+    Inventory3() : CarryInventory(CarrierKind::StaffMid) {}
 };
 
 }  // namespace Game

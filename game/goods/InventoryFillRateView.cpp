@@ -8,47 +8,45 @@
 
 namespace Game {
 
-template <class TInventory>
-void BasicInventoryFillRateView<TInventory>::Awake() {
+void BasicInventoryFillRateView::Awake() {
     DisableText();
 }
 
-template <class TInventory>
-void BasicInventoryFillRateView<TInventory>::OnEnable() {
-    if (TInventory* inventory = _inventory.Get()) {
+CarryInventory* BasicInventoryFillRateView::Watched() const {
+    CarryInventory* inventory = _inventory.Get();
+    return inventory && inventory->Kind() == kind_ ? inventory : nullptr;
+}
+
+void BasicInventoryFillRateView::OnEnable() {
+    if (CarryInventory* inventory = Watched()) {
         inventory->Filled.Subscribe(this, &BasicInventoryFillRateView::OnFilled);
         inventory->ItemTaken.Subscribe(this, &BasicInventoryFillRateView::OnItemTaken);
     }
 }
 
-template <class TInventory>
-void BasicInventoryFillRateView<TInventory>::OnDisable() {
-    if (TInventory* inventory = _inventory.Get()) {
+void BasicInventoryFillRateView::OnDisable() {
+    if (CarryInventory* inventory = Watched()) {
         inventory->Filled.Unsubscribe(this, &BasicInventoryFillRateView::OnFilled);
         inventory->ItemTaken.Unsubscribe(this, &BasicInventoryFillRateView::OnItemTaken);
     }
 }
 
-template <class TInventory>
-void BasicInventoryFillRateView<TInventory>::DisableText() {
+void BasicInventoryFillRateView::DisableText() {
     if (engine::Text* text = _fullText.Get()) text->SetEnabled(false);
     if (UILookAtCamera* look = _lookAtCamera.Get()) look->SetEnabled(false);
 }
 
-template <class TInventory>
-void BasicInventoryFillRateView<TInventory>::OnFilled(engine::Vector3 spawnPosition) {
+void BasicInventoryFillRateView::OnFilled(engine::Vector3 spawnPosition) {
     GetTransform().SetLocalPosition(spawnPosition);
     StartJob(EnableText());
 }
 
-template <class TInventory>
-void BasicInventoryFillRateView<TInventory>::OnItemTaken() {
+void BasicInventoryFillRateView::OnItemTaken() {
     // A growing job goes on with the hidden label; the next fill restarts the size anyway.
     DisableText();
 }
 
-template <class TInventory>
-engine::Job BasicInventoryFillRateView<TInventory>::EnableText() {
+engine::Job BasicInventoryFillRateView::EnableText() {
     if (engine::Text* text = _fullText.Get()) {
         text->SetFontSize(0);
         text->SetEnabled(true);
@@ -68,10 +66,5 @@ engine::Job BasicInventoryFillRateView<TInventory>::EnableText() {
         co_await engine::NextFrame{};
     }
 }
-
-template class BasicInventoryFillRateView<Inventory>;
-template class BasicInventoryFillRateView<Inventory1>;
-template class BasicInventoryFillRateView<Inventory2>;
-template class BasicInventoryFillRateView<Inventory3>;
 
 }  // namespace Game

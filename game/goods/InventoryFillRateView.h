@@ -1,7 +1,7 @@
 #pragma once
 // The "full" label above a carrier's stack: it pops up just above the top goods when the stack
-// fills, growing from nothing to its font size, and hides when a goods is taken. One template
-// serves the four inventory kinds; only the type of the watched inventory differs.
+// fills, growing from nothing to its font size, and hides when a goods is taken. The four label
+// types share this one implementation; each is meant for the stack of its own carrier kind.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/jobs/Job.h"
@@ -15,7 +15,6 @@ class Text;
 
 namespace Game {
 
-template <class TInventory>
 class BasicInventoryFillRateView : public engine::Component {
 public:
     void Awake() override;
@@ -30,24 +29,37 @@ public:
 
     // Scene-authored. The label lies in the space of the inventory's items holder, so the
     // stack's local slots apply to it.
-    engine::Ref<TInventory> _inventory;
+    engine::Ref<CarryInventory> _inventory;  // a stack of the label type's own kind
     engine::Ref<UILookAtCamera> _lookAtCamera;
     engine::Ref<engine::Text> _fullText;
     float _targetFontSize = 0;  // never negative
     float _fontSizeSpeed = 0;   // font-size units per second, never negative
 
 protected:
-    BasicInventoryFillRateView() = default;
+    explicit BasicInventoryFillRateView(CarrierKind kind) : kind_(kind) {}
+
+private:
+    // The watched stack; null when missing or of another kind.
+    CarryInventory* Watched() const;
+
+    CarrierKind kind_;
 };
 
-extern template class BasicInventoryFillRateView<Inventory>;
-extern template class BasicInventoryFillRateView<Inventory1>;
-extern template class BasicInventoryFillRateView<Inventory2>;
-extern template class BasicInventoryFillRateView<Inventory3>;
-
-class InventoryFillRateView final : public BasicInventoryFillRateView<Inventory> {};
-class InventoryFillRateView1 final : public BasicInventoryFillRateView<Inventory1> {};
-class InventoryFillRateView2 final : public BasicInventoryFillRateView<Inventory2> {};
-class InventoryFillRateView3 final : public BasicInventoryFillRateView<Inventory3> {};
+class InventoryFillRateView final : public BasicInventoryFillRateView {
+public:
+    InventoryFillRateView() : BasicInventoryFillRateView(CarrierKind::Player) {}
+};
+class InventoryFillRateView1 final : public BasicInventoryFillRateView {
+public:
+    InventoryFillRateView1() : BasicInventoryFillRateView(CarrierKind::Staff) {}
+};
+class InventoryFillRateView2 final : public BasicInventoryFillRateView {
+public:
+    InventoryFillRateView2() : BasicInventoryFillRateView(CarrierKind::StaffJr) {}
+};
+class InventoryFillRateView3 final : public BasicInventoryFillRateView {
+public:
+    InventoryFillRateView3() : BasicInventoryFillRateView(CarrierKind::StaffMid) {}
+};
 
 }  // namespace Game

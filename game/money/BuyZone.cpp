@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 
 namespace Game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/jobs/Job.h"
-#include "game/checkout/Wallet.h"
+#include "game/carriers/Wallet.h"
 #include "game/goods/IInteractionArea.h"
 
 namespace Game {

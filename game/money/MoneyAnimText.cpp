@@ -1,6 +1,6 @@
 #include "game/money/MoneyAnimText.h"
 
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 namespace Game {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 namespace Game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 
 namespace Game {
 

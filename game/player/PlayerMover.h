@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Joystick.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/player/ModelRotation.h"
 #include "game/player/Mover.h"
-#include "game/store/MovementOptions.h"
+#include "game/tuning/MovementOptions.h"
 
 namespace Game {
 

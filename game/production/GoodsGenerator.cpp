@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "game/checkout/Player.h"
+#include "game/goods/Carrier.h"
 #include "game/goods/Item.h"
 
 namespace Game {
@@ -107,14 +107,15 @@ Goods* GoodsGenerator::SpawnItem(const engine::Template& prefab, GoodsTargetPoin
 }
 
 void GoodsGenerator::OnTriggerEnter(engine::Collider& other) {
-    Player* player = other.GetComponent<Player>();
+    // Only the player is served here, not the staff.
+    Carrier* player = CarriersOn(other)[CarrierKind::Player];
     if (!player) return;
-    _fillInventoryJob = StartJob(FillInventory(engine::Ref<Inventory>(player->Inventory())));
+    _fillInventoryJob = StartJob(FillInventory(engine::Ref<Inventory>(static_cast<Inventory*>(player->Stack()))));
     Entered.Raise();
 }
 
 void GoodsGenerator::OnTriggerExit(engine::Collider& other) {
-    if (!other.GetComponent<Player>()) return;
+    if (!CarriersOn(other)[CarrierKind::Player]) return;
     StopJob(_fillInventoryJob);
     Exited.Raise();
 }

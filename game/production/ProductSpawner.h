@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
+#include "game/goods/Carrier.h"
 #include "game/goods/Enums.h"
 #include "game/goods/Inventory.h"
 
@@ -21,34 +21,37 @@ namespace Game {
 
 class ProductSpawner : public engine::Component {
 public:
-    // The four kinds of carrier a station serves, told apart by the tag of their volume.
-    enum class Carrier { Player, Staff, StaffJr, StaffMid };
-
     std::int32_t Capacity() const { return capacity; }
     void SetCapacity(std::int32_t value) { capacity = value; }
 
     // The player's carry inventory; each line names its field differently.
-    virtual Inventory* PlayerInventory() const = 0;
+    Inventory* PlayerInventory() const { return static_cast<Inventory*>(inventories[CarrierKind::Player].Get()); }
 
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // What the station keeps per carrier kind (told apart by the tag of their volume). The
+    // named fields below are these same slots under the names the scene uses.
+    PerCarrierKind<engine::Ref<engine::Transform>> spawnParents;  // stack parent of each carrier
+    PerCarrierKind<engine::Ref<CarryInventory>> inventories;      // carry stack of each carrier
+    PerCarrierKind<bool> insideColliders;                         // inside and being served
+
     // Scene-authored, in the stations' declaration order (the player's inventory field lives in
     // the line's own type).
     std::optional<engine::Template> spawnPrefab;
-    engine::Ref<engine::Transform> spawnParent;
-    engine::Ref<engine::Transform> spawnParentStaff;
+    engine::Ref<engine::Transform>& spawnParent = spawnParents[CarrierKind::Player];
+    engine::Ref<engine::Transform>& spawnParentStaff = spawnParents[CarrierKind::Staff];
     float spawnSpacing = 1;
     ItemType _selectedItemType = ItemType::None;
-    engine::Ref<Inventory1> ınventoryStaff;
-    engine::Ref<Inventory2> ınventoryStaffJr;
-    engine::Ref<Inventory3> ınventoryStaffMid;
-    engine::Ref<engine::Transform> spawnParentStaffJr;
-    engine::Ref<engine::Transform> spawnParentStaffMid;
-    bool isInsideColliderStaffJr = false;
-    bool isInsideColliderStaffMid = false;
+    engine::Ref<CarryInventory>& ınventoryStaff = inventories[CarrierKind::Staff];
+    engine::Ref<CarryInventory>& ınventoryStaffJr = inventories[CarrierKind::StaffJr];
+    engine::Ref<CarryInventory>& ınventoryStaffMid = inventories[CarrierKind::StaffMid];
+    engine::Ref<engine::Transform>& spawnParentStaffJr = spawnParents[CarrierKind::StaffJr];
+    engine::Ref<engine::Transform>& spawnParentStaffMid = spawnParents[CarrierKind::StaffMid];
+    bool& isInsideColliderStaffJr = insideColliders[CarrierKind::StaffJr];
+    bool& isInsideColliderStaffMid = insideColliders[CarrierKind::StaffMid];
     std::int32_t capacity = 3;  // persisted only; the stack limits come from VariableClass
     float spawnInterval = 0.2f;
     std::int32_t spawnedCount = 0;
@@ -57,55 +60,47 @@ public:
     engine::Color enterColor{0, 1, 0, 1};
     engine::Color FullenterColor{1, 0, 0, 1};
     engine::Color exitColor{1, 1, 1, 1};
-    bool isInsideCollider = false;
-    bool isInsideColliderStaff = false;
+    bool& isInsideCollider = insideColliders[CarrierKind::Player];
+    bool& isInsideColliderStaff = insideColliders[CarrierKind::Staff];
+
+    ProductSpawner(const ProductSpawner&) = delete;
+    ProductSpawner& operator=(const ProductSpawner&) = delete;
 
 protected:
-    explicit ProductSpawner(ItemType line) : _selectedItemType(line) {}
+    // `playerInventoryField` is the line's name for the player's inventory, for the log.
+    ProductSpawner(ItemType line, const char* playerInventoryField)
+        : _selectedItemType(line), playerInventoryField_(playerInventoryField) {}
 
-    engine::Job SpawnLoop() { return SpawnJob(Carrier::Player); }
-    engine::Job SpawnLoopStaff() { return SpawnJob(Carrier::Staff); }
-    engine::Job SpawnLoopStaffJr() { return SpawnJob(Carrier::StaffJr); }
-    engine::Job SpawnLoopStaffMid() { return SpawnJob(Carrier::StaffMid); }
+    // The one job for every carrier kind: feeds that carrier while it stands inside.
+    engine::Job SpawnLoop(CarrierKind carrier);
 
 private:
-    struct CarrierFields {
-        bool& inside;
-        engine::Transform* stackParent;
-        CarryInventory* inventory;
-        std::int32_t stackLimit;
-    };
-    CarrierFields FieldsOf(Carrier carrier);
-    static std::optional<Carrier> CarrierOfTag(const std::string& tag);
-
-    void Serve(Carrier carrier);
-    engine::Job SpawnJob(Carrier carrier);
+    void Serve(CarrierKind carrier);
     void SetIndicator(const engine::Color& color);
-    void ReportMissing(const char* field) const;
+    const char* StackParentField(CarrierKind carrier) const;
+    const char* InventoryField(CarrierKind carrier) const;
 
+    const char* playerInventoryField_;
     // Bumped whenever a job starts for a carrier: an older job for it sees that it was
     // replaced after its carrier left and came back.
-    std::array<std::uint32_t, 4> entryGeneration_{};
+    PerCarrierKind<std::uint32_t> entryGeneration_{};
 };
 
 // The mouse line, whose player inventory field is spelled with a dotless ı.
 class Spawner : public ProductSpawner {
 public:
-    Spawner() : ProductSpawner(ItemType::Mouse) {}
-    Inventory* PlayerInventory() const override { return ınventory.Get(); }
+    Spawner() : ProductSpawner(ItemType::Mouse, "ınventory") {}
 
-    engine::Ref<Inventory> ınventory;
+    engine::Ref<CarryInventory>& ınventory = inventories[CarrierKind::Player];
 };
 
 // The other seven lines name it `inventory`.
 class ProductLineStation : public ProductSpawner {
 public:
-    Inventory* PlayerInventory() const override { return inventory.Get(); }
-
-    engine::Ref<Inventory> inventory;
+    engine::Ref<CarryInventory>& inventory = inventories[CarrierKind::Player];
 
 protected:
-    using ProductSpawner::ProductSpawner;
+    explicit ProductLineStation(ItemType line) : ProductSpawner(line, "inventory") {}
 };
 
 class Keyboard : public ProductLineStation {

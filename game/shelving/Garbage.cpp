@@ -4,29 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "game/checkout/Player.h"
-#include "game/checkout/StaffCarriers.h"
 #include "game/goods/Item.h"
 
 namespace Game {
-
-namespace {
-
-template <class Stack>
-engine::Job EmptyCarrier(Garbage& bin, engine::Ref<Stack> inventory) {
-    for (;;) {
-        if (bin.IsFull()) co_return;
-        Stack* stack = inventory.Get();
-        if (!stack) co_return;  // the carrier is gone
-        if (Goods* goods = stack->GetGoods()) {
-            bin.TryAddGoods(goods);
-            co_await engine::WaitForSeconds{bin.Mover().DelayBetweenGoodsMove()};
-        }
-        co_await engine::NextFrame{};
-    }
-}
-
-}  // namespace
 
 bool Garbage::TryAddGoods(Goods* goods) {
     if (!goods) throw engine::ArgumentError("goods");
@@ -57,46 +37,34 @@ void Garbage::Move(Goods& goods, const engine::Vector3& targetPosition) {
 
 void Garbage::OnTriggerEnter(engine::Collider& other) {
     // No type check: an empty-handed carrier starts a job as well.
-    if (Player* player = other.GetComponent<Player>()) {
-        _fillShelfJob = StartJob(FillShelf(player->Inventory()));
-        Entered.Raise();
-    }
-    if (Player1* staff = other.GetComponent<Player1>()) {
-        _fillShelfJobStaff = StartJob(FillShelfStaff(staff->Inventory1()));
-        Entered.Raise();
-    }
-    if (Player2* staff = other.GetComponent<Player2>()) {
-        _fillShelfJobStaffJr = StartJob(FillShelfStaffJr(staff->Inventory2()));
-        Entered.Raise();
-    }
-    if (Player3* staff = other.GetComponent<Player3>()) {
-        _fillShelfJobStaffMid = StartJob(FillShelfStaffMid(staff->Inventory3()));
+    const PerCarrierKind<Carrier*> carriers = CarriersOn(other);
+    for (CarrierKind kind : kCarrierKinds) {
+        if (!carriers[kind]) continue;
+        _fillShelfJobs[kind] = StartJob(FillShelf(carriers[kind]->Stack()));
         Entered.Raise();
     }
 }
 
 void Garbage::OnTriggerExit(engine::Collider& other) {
-    if (other.GetComponent<Player>()) {
-        StopJob(_fillShelfJob);
-        Exited.Raise();
-    }
-    if (other.GetComponent<Player1>()) {
-        StopJob(_fillShelfJobStaff);
-        Exited.Raise();
-    }
-    if (other.GetComponent<Player2>()) {
-        StopJob(_fillShelfJobStaffJr);
-        Exited.Raise();
-    }
-    if (other.GetComponent<Player3>()) {
-        StopJob(_fillShelfJobStaffMid);
+    const PerCarrierKind<Carrier*> carriers = CarriersOn(other);
+    for (CarrierKind kind : kCarrierKinds) {
+        if (!carriers[kind]) continue;
+        StopJob(_fillShelfJobs[kind]);
         Exited.Raise();
     }
 }
 
-engine::Job Garbage::FillShelf(engine::Ref<Inventory> inventory) { return EmptyCarrier(*this, inventory); }
-engine::Job Garbage::FillShelfStaff(engine::Ref<Inventory1> inventory1) { return EmptyCarrier(*this, inventory1); }
-engine::Job Garbage::FillShelfStaffJr(engine::Ref<Inventory2> inventory2) { return EmptyCarrier(*this, inventory2); }
-engine::Job Garbage::FillShelfStaffMid(engine::Ref<Inventory3> inventory3) { return EmptyCarrier(*this, inventory3); }
+engine::Job Garbage::FillShelf(engine::Ref<CarryInventory> inventory) {
+    for (;;) {
+        if (IsFull()) co_return;
+        CarryInventory* stack = inventory.Get();
+        if (!stack) co_return;  // the carrier is gone
+        if (Goods* goods = stack->GetGoods()) {
+            TryAddGoods(goods);
+            co_await engine::WaitForSeconds{Mover().DelayBetweenGoodsMove()};
+        }
+        co_await engine::NextFrame{};
+    }
+}
 
 }  // namespace Game

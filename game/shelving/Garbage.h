@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/jobs/Job.h"
+#include "game/goods/Carrier.h"
 #include "game/goods/GoodsHolder.h"
 #include "game/goods/IInteractionArea.h"
 #include "game/goods/Inventory.h"
@@ -28,10 +29,9 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
-    engine::Job FillShelf(engine::Ref<Inventory> inventory);
-    engine::Job FillShelfStaff(engine::Ref<Inventory1> inventory1);
-    engine::Job FillShelfStaffJr(engine::Ref<Inventory2> inventory2);
-    engine::Job FillShelfStaffMid(engine::Ref<Inventory3> inventory3);
+    // Takes goods of any type from the top of a carrier's stack; the same job for every
+    // carrier kind.
+    engine::Job FillShelf(engine::Ref<CarryInventory> inventory);
 
     // Scene-authored.
     ItemHolderOptions _options;  // R x C is the bin's lifetime limit
@@ -43,7 +43,7 @@ private:
     // One entry per goods ever taken; they are destroyed, the entries only count.
     std::vector<engine::Ref<Goods>> _goods;
     engine::Vector3 _lastSlot{};  // the previous goods is gone, so its slot is kept here
-    engine::JobHandle _fillShelfJob, _fillShelfJobStaff, _fillShelfJobStaffJr, _fillShelfJobStaffMid;
+    PerCarrierKind<engine::JobHandle> _fillShelfJobs;  // the job last started for each kind
 };
 
 }  // namespace Game

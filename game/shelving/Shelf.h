@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/jobs/Job.h"
+#include "game/goods/Carrier.h"
 #include "game/goods/GoodsHolder.h"
 #include "game/goods/IInteractionArea.h"
 #include "game/goods/ITarget.h"
@@ -36,10 +37,9 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
-    engine::Job FillShelf(engine::Ref<Inventory> inventory);
-    engine::Job FillShelfStaff(engine::Ref<Inventory1> inventory1);
-    engine::Job FillShelfStaffJr(engine::Ref<Inventory2> inventory2);
-    engine::Job FillShelfStaffMid(engine::Ref<Inventory3> inventory3);
+    // Takes goods of the shelf's type from the top of a carrier's stack; the same job for
+    // every carrier kind.
+    engine::Job FillShelf(engine::Ref<CarryInventory> inventory);
     engine::Job SetClientInventory(engine::Ref<Client> client, int neddedNumber);
 
     // Scene-authored.
@@ -52,7 +52,7 @@ public:
 
 private:
     std::vector<engine::Ref<Goods>> _goods;  // the back is the top
-    engine::JobHandle _fillShelfJob, _fillShelfJobStaff, _fillShelfJobStaffJr, _fillShelfJobStaffMid;
+    PerCarrierKind<engine::JobHandle> _fillShelfJobs;  // the job last started for each kind
 };
 
 }  // namespace Game

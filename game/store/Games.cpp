@@ -6,8 +6,8 @@
 #include "game/customers/Client.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/shelving/Shelf.h"
-#include "game/store/MovementOptions.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/MovementOptions.h"
+#include "game/tuning/VariableClass.h"
 
 namespace Game {
 namespace {

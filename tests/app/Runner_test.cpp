@@ -14,12 +14,12 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/customers/Client.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/goods/Box.h"
 #include "game/money/MoneyManager.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 #include "support/TempStore.h"
 
 namespace {

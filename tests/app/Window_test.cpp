@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 
 namespace {
 

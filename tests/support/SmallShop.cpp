@@ -8,7 +8,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/customers/Client.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/money/MoneyManager.h"
@@ -16,8 +16,8 @@
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
 #include "game/store/Games.h"
-#include "game/store/MovementOptions.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/MovementOptions.h"
+#include "game/tuning/VariableClass.h"
 
 namespace testing_support {
 

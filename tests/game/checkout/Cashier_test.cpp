@@ -16,14 +16,14 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/MoneyGenerator.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/MoneyGenerator.h"
+#include "game/carriers/Player.h"
 #include "game/customers/Client.h"
 #include "game/goods/Box.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
 #include "game/goods/TargetPoint.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 using namespace Game;
 using engine::GameObject;

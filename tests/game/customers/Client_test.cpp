@@ -11,7 +11,7 @@
 #include "engine/core/Errors.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/checkout/MoneyGenerator.h"
+#include "game/carriers/MoneyGenerator.h"
 #include "game/customers/ClientView.h"
 #include "game/goods/Box.h"
 

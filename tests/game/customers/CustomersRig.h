@@ -17,7 +17,7 @@
 #include "game/goods/Item.h"
 #include "game/goods/TargetPoint.h"
 #include "game/shelving/Shelf.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 namespace customers_test {
 

@@ -15,7 +15,7 @@
 #include "game/goods/InventoryFillRateView.h"
 #include "game/goods/Item.h"
 #include "game/goods/UILookAtCamera.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 #include "support/Recorder.h"
 
 using namespace Game;

@@ -12,7 +12,7 @@
 #include "game/goods/Box.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 using namespace Game;
 using engine::GameObject;

@@ -10,7 +10,7 @@
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemAnimations.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 using namespace Game;
 using engine::GameObject;

@@ -20,7 +20,7 @@
 #include "game/money/MoneyAnimText.h"
 #include "game/money/MoneyManager.h"
 #include "game/money/MoneyObj.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 #include "support/TempStore.h"
 
 using namespace Game;

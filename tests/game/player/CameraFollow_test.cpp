@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Component.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/player/CameraFollow.h"
 
 using engine::Vector3;

@@ -18,15 +18,15 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
 #include "game/player/AnimatorMoverController.h"
 #include "game/player/ModelRotation.h"
 #include "game/player/MoverAnimations.h"
 #include "game/player/PlayerMover.h"
-#include "game/store/MovementOptions.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/MovementOptions.h"
+#include "game/tuning/VariableClass.h"
 
 namespace player_test {
 

@@ -12,13 +12,13 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
 #include "game/goods/TargetPoint.h"
 #include "game/production/GoodsGenerator.h"
 #include "game/production/ItemSpawnerScalingAnimation.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 using namespace Game;
 using engine::GameObject;

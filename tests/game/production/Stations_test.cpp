@@ -21,14 +21,13 @@
 #include "game/production/BoolController.h"
 #include "game/production/ProductSpawner.h"
 #include "game/production/SpawnParent.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 #include "support/TempStore.h"
 
 using namespace Game;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
-using Carrier = ProductSpawner::Carrier;
 
 namespace {
 
@@ -141,21 +140,21 @@ struct StationRig {
             dynamic_cast<ProductLineStation&>(s).inventory = inv;
     }
 
-    CarrierRig& Rig(Carrier c) {
+    CarrierRig& Rig(CarrierKind c) {
         switch (c) {
-            case Carrier::Player: return player;
-            case Carrier::Staff: return staff;
-            case Carrier::StaffJr: return staffJr;
-            case Carrier::StaffMid: break;
+            case CarrierKind::Player: return player;
+            case CarrierKind::Staff: return staff;
+            case CarrierKind::StaffJr: return staffJr;
+            case CarrierKind::StaffMid: break;
         }
         return staffMid;
     }
-    bool Inside(Carrier c) const {
+    bool Inside(CarrierKind c) const {
         switch (c) {
-            case Carrier::Player: return station->isInsideCollider;
-            case Carrier::Staff: return station->isInsideColliderStaff;
-            case Carrier::StaffJr: return station->isInsideColliderStaffJr;
-            case Carrier::StaffMid: break;
+            case CarrierKind::Player: return station->isInsideCollider;
+            case CarrierKind::Staff: return station->isInsideColliderStaff;
+            case CarrierKind::StaffJr: return station->isInsideColliderStaffJr;
+            case CarrierKind::StaffMid: break;
         }
         return station->isInsideColliderStaffMid;
     }
@@ -295,15 +294,15 @@ TEST_F(Stations_, FullStackRaisesFilledOnceAndTheExtraProductStaysUnderTheStackP
 // only the player's entry shows the full colour.
 TEST_F(Stations_, EntryWithChildrenAlreadyUnderTheStackParent) {
     struct Case {
-        Carrier carrier;
+        CarrierKind carrier;
         int children;  // the player's limit is 3, the staff's 2
         Color indicator;
         std::size_t products;
         bool busyAfterEntry;
     };
-    for (Case c : {Case{Carrier::Player, 2, kGreen, 2, true}, Case{Carrier::Player, 3, kRed, 1, true},
-                   Case{Carrier::Player, 4, kRed, 0, false}, Case{Carrier::Staff, 2, kGreen, 1, true},
-                   Case{Carrier::StaffMid, 3, kGreen, 0, false}}) {
+    for (Case c : {Case{CarrierKind::Player, 2, kGreen, 2, true}, Case{CarrierKind::Player, 3, kRed, 1, true},
+                   Case{CarrierKind::Player, 4, kRed, 0, false}, Case{CarrierKind::Staff, 2, kGreen, 1, true},
+                   Case{CarrierKind::StaffMid, 3, kGreen, 0, false}}) {
         SCOPED_TRACE(std::to_string(int(c.carrier)) + " with " + std::to_string(c.children));
         StationRig rigs;
         rigs.Build();
@@ -339,16 +338,16 @@ TEST_F(Stations_, LeavingWhileAProductGrowsStillLandsItAndMakesNoMore) {
 // Only one carrier is served; a latecomer is not served later unless it comes in again.
 TEST_F(Stations_, CarrierEnteringWhileAnotherIsServedWaitsForItsOwnReentry) {
     struct Case {
-        Carrier first, second;
+        CarrierKind first, second;
     };
-    for (Case c : {Case{Carrier::Player, Carrier::Staff}, Case{Carrier::Staff, Carrier::Player},
-                   Case{Carrier::StaffJr, Carrier::StaffMid}, Case{Carrier::StaffMid, Carrier::StaffJr}}) {
+    for (Case c : {Case{CarrierKind::Player, CarrierKind::Staff}, Case{CarrierKind::Staff, CarrierKind::Player},
+                   Case{CarrierKind::StaffJr, CarrierKind::StaffMid}, Case{CarrierKind::StaffMid, CarrierKind::StaffJr}}) {
         SCOPED_TRACE(int(c.first) * 10 + int(c.second));
         StationRig rigs;
         rigs.Build();
         CarrierRig& first = rigs.Rig(c.first);
         CarrierRig& second = rigs.Rig(c.second);
-        const int secondLimit = c.second == Carrier::Player ? VariableClass::capacity : VariableClass::capacityStaff;
+        const int secondLimit = c.second == CarrierKind::Player ? VariableClass::capacity : VariableClass::capacityStaff;
         rigs.Enter(first);
         rigs.Enter(second);
         EXPECT_TRUE(rigs.Inside(c.first));
@@ -519,7 +518,7 @@ TEST_F(Stations_, MissingReferencesAreLoggedAndTheirActionSkipped) {
         {"indicatorImage", [](StationRig& r) { r.station->indicatorImage = nullptr; }, 4, 3, false},
         {"spawnPrefab", [](StationRig& r) { r.station->spawnPrefab.reset(); }, 0, 0, true},
         {"spawnParent", [](StationRig& r) { r.station->spawnParent = nullptr; }, 0, 0, true},
-        {"carrier inventory", [](StationRig& r) { StationRig::SetPlayerInventory(*r.station, nullptr); }, 0, 0, true},
+        {"Spawner.ınventory", [](StationRig& r) { StationRig::SetPlayerInventory(*r.station, nullptr); }, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);

@@ -23,8 +23,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/checkout/Cashier.h"
-#include "game/checkout/MoneyGenerator.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/MoneyGenerator.h"
+#include "game/carriers/Player.h"
 #include "game/customers/Client.h"
 #include "game/customers/ClientMover.h"
 #include "game/customers/ClientSpawner.h"
@@ -33,7 +33,7 @@
 #include "game/money/MoneyManager.h"
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Shelf.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 #include "support/SmallShop.h"
 
 namespace {

@@ -50,7 +50,7 @@ struct BinRig : Rig {
 TEST(Garbage, MixedGoodsAreTakenTopFirstAndDestroyed) {
     BinRig rig;
     rig.BuildBin(2, 5);
-    Carrier player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
     VariableClass::capacity = 4;
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 1);
@@ -88,7 +88,7 @@ TEST(Garbage, MixedGoodsAreTakenTopFirstAndDestroyed) {
 TEST(Garbage, LeavingAfterTwoKeepsTheRest) {
     BinRig rig;
     rig.BuildBin(2, 5);
-    Carrier player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
     VariableClass::capacity = 5;
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 5);
@@ -104,7 +104,7 @@ TEST(Garbage, TheLimitHoldsForTheWholeGame) {
     // R x C = 10: the eleventh goods is never taken, even though the first ten are long gone.
     BinRig rig;
     rig.BuildBin(2, 5);
-    Carrier player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
     VariableClass::capacity = 12;
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 12);
@@ -126,7 +126,7 @@ TEST(Garbage, TheLimitHoldsForTheWholeGame) {
 TEST(Garbage, StaffEmptiesItsStackWithoutOpeningTheLid) {
     BinRig rig;
     rig.BuildBin(2, 5);
-    Carrier staff = rig.MakeCarrier(Kind::StaffMid, {0, 0, 0});
+    CarrierRig staff = rig.MakeCarrier(Kind::StaffMid, {0, 0, 0});
     VariableClass::capacityStaff = 3;
     rig.Run(kFrame);
     rig.Load(staff, ItemType::Laptop, 3);
@@ -141,7 +141,7 @@ TEST(Garbage, StaffEmptiesItsStackWithoutOpeningTheLid) {
 TEST(Garbage, EmptyHandedCarrierStillRaisesEntered) {
     BinRig rig;
     rig.BuildBin(1, 1);
-    Carrier player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
     rig.Run(kFrame);
     rig.Enter(player);
     rig.Run(0.2f);

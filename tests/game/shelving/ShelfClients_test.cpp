@@ -249,7 +249,7 @@ TEST(ShelfClients, ClientAtAnEmptyShelfTakesTheFirstGoodsAsSoonAsItHasLanded) {
     rig.Run(1);
     ASSERT_EQ(s.client->Inventory()->ItemsCount(), 0);
 
-    Carrier player = rig.MakeCarrier(Kind::Player, {-0.5f, 0, -0.5f});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {-0.5f, 0, -0.5f});
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 1);
     Goods* goods = player.inventory->GoodsAt(0);

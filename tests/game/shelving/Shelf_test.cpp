@@ -50,7 +50,7 @@ TEST(ShelfFill, SixSlotsTakeSixAndTheCarrierKeepsTheRest) {
     ShelfRig rig;
     VariableClass::capacity = 10;
     rig.BuildShelf(6);
-    Carrier player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 9);
     std::vector<Goods*> stack;
@@ -98,7 +98,7 @@ TEST_P(ShelfCarriers, FillOnlyForAMatchingCarrier) {
     ShelfRig rig;
     VariableClass::capacityStaff = 3;
     rig.BuildShelf(6);
-    Carrier carrier = rig.MakeCarrier(c.kind, {0, 0, 0});
+    CarrierRig carrier = rig.MakeCarrier(c.kind, {0, 0, 0});
     rig.Run(kFrame);
     rig.Load(carrier, c.carried, 3);
 
@@ -129,8 +129,8 @@ TEST(ShelfFill, PlayerAndStaffFillTogetherThroughTwoJobs) {
     VariableClass::capacity = 4;
     VariableClass::capacityStaff = 4;
     rig.BuildShelf(8);
-    Carrier player = rig.MakeCarrier(Kind::Player, {-0.5f, 0, 0});
-    Carrier staff = rig.MakeCarrier(Kind::Staff, {0.5f, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {-0.5f, 0, 0});
+    CarrierRig staff = rig.MakeCarrier(Kind::Staff, {0.5f, 0, 0});
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 4);
     rig.Load(staff, ItemType::Mouse, 4);
@@ -155,7 +155,7 @@ TEST(ShelfFill, LeavingStopsTheTransferAndAFlyingGoodsStillLands) {
     ShelfRig rig;
     VariableClass::capacity = 6;
     rig.BuildShelf(6);
-    Carrier player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 6);
 
@@ -171,7 +171,7 @@ TEST(ShelfFill, LeavingStopsTheTransferAndAFlyingGoodsStillLands) {
 TEST(ShelfFill, EmptyStackKeepsPollingUntilGoodsArrive) {
     ShelfRig rig;
     rig.BuildShelf(6);
-    Carrier player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+    CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
     rig.Run(kFrame);
     rig.Load(player, ItemType::Mouse, 1);
     rig.Enter(player);

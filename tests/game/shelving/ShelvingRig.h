@@ -10,11 +10,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "game/checkout/Player.h"
-#include "game/checkout/StaffCarriers.h"
+#include "game/carriers/Player.h"
+#include "game/carriers/StaffCarriers.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 namespace shelving_test {
 
@@ -33,7 +33,7 @@ inline const char* TagOf(Kind kind) {
     return "";
 }
 
-struct Carrier {
+struct CarrierRig {
     engine::GameObject* object = nullptr;
     Game::CarryInventory* inventory = nullptr;
     engine::Vector3 outside{}, inside{};
@@ -46,8 +46,8 @@ public:
 
     engine::Scene scene;
 
-    Carrier MakeCarrier(Kind kind, engine::Vector3 inside, float outsideX = 30) {
-        Carrier c;
+    CarrierRig MakeCarrier(Kind kind, engine::Vector3 inside, float outsideX = 30) {
+        CarrierRig c;
         engine::GameObject& o = scene.CreateObject(std::string(TagOf(kind)) + "Carrier");
         o.SetTag(TagOf(kind));
         engine::GameObject& holder = scene.CreateObject("itemsHolder", &o.GetTransform());
@@ -80,12 +80,12 @@ public:
     }
 
     // Puts goods on a carrier's stack, bottom first.
-    void Load(Carrier& c, Game::ItemType type, int count) {
+    void Load(CarrierRig& c, Game::ItemType type, int count) {
         for (int i = 0; i < count; ++i) c.inventory->TryAddGoods(&MakeGoods(type, c.object->GetTransform().Position()));
     }
 
-    void Enter(Carrier& c) { c.object->GetTransform().SetPosition(c.inside); }
-    void Leave(Carrier& c) { c.object->GetTransform().SetPosition(c.outside); }
+    void Enter(CarrierRig& c) { c.object->GetTransform().SetPosition(c.inside); }
+    void Leave(CarrierRig& c) { c.object->GetTransform().SetPosition(c.outside); }
 
     void Run(float seconds, float frame = kFrame) {
         for (float t = 0; t < seconds - 1e-5f; t += frame) scene.Step(frame);

@@ -8,14 +8,14 @@
 #include "engine/math/Random.h"
 #include "engine/nav/NavigationWorld.h"
 #include "content/Store.h"
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/money/MoneyManager.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/production/GoodsGenerator.h"
 #include "game/shelving/Shelf.h"
 #include "game/store/Games.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 #include "support/TempStore.h"
 
 using namespace Game;

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/store/MovementOptions.h"
-#include "game/store/VariableClass.h"
+#include "game/tuning/MovementOptions.h"
+#include "game/tuning/VariableClass.h"
 #include "support/TempStore.h"
 
 using Game::MovementOptions;

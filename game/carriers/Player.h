@@ -5,22 +5,22 @@
 // and walking into the upgrade, staff and order stands opens their panels.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/checkout/MoneyCarrier.h"
+#include "game/carriers/MoneyCarrier.h"
 #include "game/goods/Inventory.h"
 
 namespace Game {
 
 class Player : public MoneyCarrier {
 public:
-    Game::Inventory* Inventory() const { return _inventory.Get(); }
-    // No goods and no box on the stack (also true when the stack is missing).
-    bool IsEmptyHand() const;
+    Player() : MoneyCarrier(CarrierKind::Player) {}
 
-    void Awake() override;
+    // The stack is checked to be of the player's kind, so it is an Inventory.
+    Game::Inventory* Inventory() const { return static_cast<Game::Inventory*>(Stack()); }
+
     void OnTriggerEnter(engine::Collider& other) override;
 
-    // Scene-authored; when left unset, the carry stack on the player's own object.
-    engine::Ref<Game::Inventory> _inventory;
+    // Scene-authored; the carry stack (`_inventory`, when left unset the Inventory on the
+    // player's own object) is in the Carrier base.
     engine::Ref<engine::GameObject> playerUpgradePanel;
     engine::Ref<engine::GameObject> staffUpgradePanel;
     engine::Ref<engine::GameObject> OrderPanel;

@@ -1,4 +1,4 @@
-#include "game/checkout/MoneyGenerator.h"
+#include "game/carriers/MoneyGenerator.h"
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"

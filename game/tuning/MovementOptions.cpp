@@ -1,4 +1,4 @@
-#include "game/store/MovementOptions.h"
+#include "game/tuning/MovementOptions.h"
 
 #include "engine/store/ProgressStore.h"
 

@@ -1,4 +1,4 @@
-#include "game/checkout/Player.h"
+#include "game/carriers/Player.h"
 
 #include <string>
 
@@ -16,15 +16,6 @@ void Open(const engine::Ref<engine::GameObject>& panel, const char* name) {
         engine::Log::Warning(std::string("Player: no ") + name);
 }
 }  // namespace
-
-void Player::Awake() {
-    if (!_inventory) _inventory = GetComponent<Game::Inventory>();
-}
-
-bool Player::IsEmptyHand() const {
-    const Game::Inventory* inventory = _inventory.Get();
-    return !inventory || inventory->IsEmpty();
-}
 
 void Player::OnTriggerEnter(engine::Collider& other) {
     if (other.CompareTag("Upgrade"))

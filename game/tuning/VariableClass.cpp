@@ -1,4 +1,4 @@
-#include "game/store/VariableClass.h"
+#include "game/tuning/VariableClass.h"
 
 #include "engine/store/ProgressStore.h"
 

@@ -1,4 +1,4 @@
-#include "game/checkout/Wallet.h"
+#include "game/carriers/Wallet.h"
 
 namespace Game {
 

@@ -1,22 +1,23 @@
 #pragma once
 // The money side every carrier shares (the player and the three staff tiers): receiving money
-// items into its own pool's spawn point, sending items out of that pool, and the wallet.
+// items into its own pool's spawn point, sending items out of that pool, and the wallet. The
+// goods side (kind and carry stack) is the Carrier base.
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/jobs/Job.h"
 #include "engine/math/Vector3.h"
-#include "game/checkout/IHaveWallet.h"
-#include "game/checkout/Wallet.h"
+#include "game/carriers/IHaveWallet.h"
+#include "game/carriers/Wallet.h"
+#include "game/goods/Carrier.h"
 
 namespace Game {
 
 class Money;
 class MoneyGenerator;
 
-class MoneyCarrier : public engine::Component, public IHaveWallet {
+class MoneyCarrier : public Carrier, public IHaveWallet {
 public:
     Game::Wallet* Wallet() const override { return _wallet.get(); }
     void InitWallet(std::shared_ptr<Game::Wallet> wallet) override;
@@ -35,7 +36,7 @@ public:
     engine::Ref<MoneyGenerator> _moneySpawner;
 
 protected:
-    MoneyCarrier() = default;
+    explicit MoneyCarrier(CarrierKind kind) : Carrier(kind) {}
 
 private:
     std::shared_ptr<Game::Wallet> _wallet;

@@ -1,4 +1,4 @@
-#include "game/checkout/MoneyCarrier.h"
+#include "game/carriers/MoneyCarrier.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/checkout/MoneyGenerator.h"
+#include "game/carriers/MoneyGenerator.h"
 #include "game/goods/Item.h"
 
 namespace Game {
