@@ -31,6 +31,7 @@ public:
 
     const std::string& Icon() const override { return _icon; }
     std::span<const engine::Ref<ClientTargetPoint>> ClientTargetPoints() const override { return _clientWaitPoints; }
+    TargetRole Role() const override { return TargetRole::Register; }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;

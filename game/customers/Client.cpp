@@ -6,11 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
-#include "game/checkout/Cashier.h"
 #include "game/carriers/MoneyGenerator.h"
-#include "game/customers/ClientSpawner.h"
 #include "game/goods/Item.h"
-#include "game/shelving/Shelf.h"
 
 namespace Game {
 
@@ -26,20 +23,20 @@ void Client::Init(const TargetQueue* targets) {
     SetNextTarget();
 }
 
-std::vector<Shelf*> Client::GetShelves(const TargetQueue& targets) {
-    std::vector<Shelf*> shelves;
+std::vector<ITarget*> Client::GetShelves(const TargetQueue& targets) {
+    std::vector<ITarget*> shelves;
     for (const auto& ref : targets)
-        if (auto* shelf = dynamic_cast<Shelf*>(ref.Get())) shelves.push_back(shelf);
+        if (ITarget* target = ref.Get(); target && target->Role() == TargetRole::Shelf) shelves.push_back(target);
     if (shelves.empty()) throw engine::ArgumentError("shelves");
     return shelves;
 }
 
-void Client::GenerateGoodsList(const std::vector<Shelf*>& shelves) {
+void Client::GenerateGoodsList(const std::vector<ITarget*>& shelves) {
     if (shelves.empty()) throw engine::ArgumentError("shelves");
     // A template value below 1 would make the random range empty.
     _maxNumberOfOneGoods = std::max(1, _maxNumberOfOneGoods);
     std::vector<std::pair<const engine::Template*, int>> goods;
-    for (const Shelf* shelf : shelves) {
+    for (const ITarget* shelf : shelves) {
         const engine::Template* key = shelf->Prefab();
         // Keys are unique, as in a dictionary.
         for (const auto& entry : goods)
@@ -60,11 +57,11 @@ void Client::SetNextTarget() {
 
 void Client::UpdateGoodsList(int counter) {
     ITarget* current = СurrentTarget.Get();
-    if (auto* shelf = dynamic_cast<Shelf*>(current)) {
+    if (current && current->Role() == TargetRole::Shelf) {
         if (!NeededGoodsChanged.HasSubscribers()) return;
         int neededNumber = 0;
-        if (!CheckGoodsInList(shelf->Prefab(), neededNumber)) throw engine::ArgumentError("key");
-        NeededGoodsChanged.Raise(shelf->Icon(), neededNumber, counter);
+        if (!CheckGoodsInList(current->Prefab(), neededNumber)) throw engine::ArgumentError("key");
+        NeededGoodsChanged.Raise(current->Icon(), neededNumber, counter);
     } else {
         GoodsTaken.Raise(current);
     }
@@ -82,14 +79,14 @@ bool Client::CheckGoodsInList(const engine::Template* goodsTemplate, int& needed
 
 void Client::ReachedTarget() {
     IsReachedTarget = true;
-    if (dynamic_cast<ClientSpawner*>(СurrentTarget.Get())) {
+    if (const ITarget* target = СurrentTarget.Get(); target && target->Role() == TargetRole::Exit) {
         ResetClient();
         ClientLeft.Raise(this);
     }
 }
 
 void Client::UpdateCashierTargetPoint() {
-    if (!dynamic_cast<Cashier*>(СurrentTarget.Get())) return;
+    if (const ITarget* target = СurrentTarget.Get(); !target || target->Role() != TargetRole::Register) return;
     IsReachedTarget = false;
     TargetInited.Raise(СurrentTarget.Get());
 }

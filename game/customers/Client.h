@@ -17,7 +17,6 @@
 
 namespace Game {
 
-class Shelf;
 class Money;
 class MoneyGenerator;
 
@@ -40,8 +39,9 @@ public:
 
     // Throws InvalidOperationError("targets") for a missing queue.
     void Init(const TargetQueue* targets);
-    static std::vector<Shelf*> GetShelves(const TargetQueue& targets);
-    void GenerateGoodsList(const std::vector<Shelf*>& shelves);
+    // The shelves of the route, in route order.
+    static std::vector<ITarget*> GetShelves(const TargetQueue& targets);
+    void GenerateGoodsList(const std::vector<ITarget*>& shelves);
     void SetNextTarget();
     void UpdateGoodsList(int counter);
     bool CheckGoodsInList(const engine::Template* goodsTemplate, int& neededNumber) const;

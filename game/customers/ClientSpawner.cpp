@@ -6,12 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/checkout/Cashier.h"
-#include "game/shelving/Shelf.h"
 
 namespace Game {
 
-void ClientSpawner::Init(std::shared_ptr<ShelfList> shelves, Cashier* cashRegister) {
+void ClientSpawner::Init(std::shared_ptr<ShelfList> shelves, ITarget* cashRegister) {
     if (!shelves) throw engine::ArgumentError("shelves");
     if (!cashRegister) throw engine::ArgumentError("cashRegister");
     _shelves = std::move(shelves);
@@ -51,18 +49,18 @@ void ClientSpawner::Spawn(engine::GameObject& clientObject) {
     client->ClientLeft.Subscribe(this, &ClientSpawner::OnClientLeft);
 }
 
-Client::TargetQueue ClientSpawner::GenerateTargets(const ShelfList& shelves, Cashier* cashRegister) {
+Client::TargetQueue ClientSpawner::GenerateTargets(const ShelfList& shelves, ITarget* cashRegister) {
     Client::TargetQueue targets;
-    targets.emplace_back(static_cast<ITarget*>(GetShelf(shelves)));
-    targets.emplace_back(static_cast<ITarget*>(cashRegister));
+    targets.emplace_back(GetShelf(shelves));
+    targets.emplace_back(cashRegister);
     targets.emplace_back(static_cast<ITarget*>(this));
     return targets;
 }
 
-Shelf* ClientSpawner::GetShelf(const ShelfList& shelves) {
-    Shelf* fullest = nullptr;
+ITarget* ClientSpawner::GetShelf(const ShelfList& shelves) {
+    ITarget* fullest = nullptr;
     for (const auto& ref : shelves) {
-        Shelf* shelf = ref.Get();
+        ITarget* shelf = ref.Get();
         if (!shelf) continue;  // destroyed with its store part
         // Only a strictly larger count replaces the candidate: the earlier shelf wins a tie.
         if (!fullest || shelf->GoodsCount() > fullest->GoodsCount()) fullest = shelf;

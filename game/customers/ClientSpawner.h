@@ -16,23 +16,22 @@
 
 namespace Game {
 
-class Cashier;
-class Shelf;
-
 class ClientSpawner : public ObjectPool, public ITarget {
 public:
-    using ShelfList = std::vector<engine::Ref<Shelf>>;
+    // The store's shelves, seen as client targets.
+    using ShelfList = std::vector<engine::Ref<ITarget>>;
 
     const std::string& Icon() const override { return _icon; }
     std::span<const engine::Ref<ClientTargetPoint>> ClientTargetPoints() const override { return _disableClientPoints; }
+    TargetRole Role() const override { return TargetRole::Exit; }
 
     // The list is shared: shelves the caller adds later are seen here too. Throws
     // ArgumentError("shelves") / ArgumentError("cashRegister") for missing ones.
-    void Init(std::shared_ptr<ShelfList> shelves, Cashier* cashRegister);
+    void Init(std::shared_ptr<ShelfList> shelves, ITarget* cashRegister);
     void StartGenerate() override;
     void Spawn(engine::GameObject& clientObject);
-    Client::TargetQueue GenerateTargets(const ShelfList& shelves, Cashier* cashRegister);
-    static Shelf* GetShelf(const ShelfList& shelves);
+    Client::TargetQueue GenerateTargets(const ShelfList& shelves, ITarget* cashRegister);
+    static ITarget* GetShelf(const ShelfList& shelves);
     void ExitShop(Client* client);
     void OnClientLeft(Client* client);
 
@@ -55,7 +54,7 @@ private:
     float _elapsedTime = 0;
     std::vector<engine::Ref<Client>> _clients;
     std::shared_ptr<ShelfList> _shelves = std::make_shared<ShelfList>();
-    engine::Ref<Cashier> _cashRegister;
+    engine::Ref<ITarget> _cashRegister;
 };
 
 }  // namespace Game

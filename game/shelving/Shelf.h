@@ -25,9 +25,10 @@ class Shelf : public GoodsHolder, public ITarget, public IInteractionArea {
 public:
     const std::string& Icon() const override { return _icon; }
     std::span<const engine::Ref<ClientTargetPoint>> ClientTargetPoints() const override { return _clientWaitPoints; }
+    TargetRole Role() const override { return TargetRole::Shelf; }
     bool IsEmpty() const { return _goods.empty(); }
-    int GoodsCount() const { return static_cast<int>(_goods.size()); }
-    const engine::Template* Prefab() const { return _prefab.get(); }
+    int GoodsCount() const override { return static_cast<int>(_goods.size()); }
+    const engine::Template* Prefab() const override { return _prefab.get(); }
 
     bool TryAddGoods(Goods* goods) override;
     bool IsFull() const override;

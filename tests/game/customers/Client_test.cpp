@@ -117,7 +117,7 @@ TEST(Client, ShoppingListHasOneEntryPerShelfOfTheQueue) {
     Shelf& phones = rig.MakeShelf("phone", ItemType::Phone);
     Shelf& tvs = rig.MakeShelf("tv", ItemType::Tv);
     const Client::TargetQueue route{engine::Ref<ITarget>(&mice), engine::Ref<ITarget>(&phones), engine::Ref<ITarget>(rig.cashier)};
-    EXPECT_EQ(Client::GetShelves(route), (std::vector<Shelf*>{&mice, &phones}));
+    EXPECT_EQ(Client::GetShelves(route), (std::vector<ITarget*>{&mice, &phones}));
     rig.client->Init(&route);
     int wanted = 42;
     EXPECT_TRUE(rig.client->CheckGoodsInList(mice.Prefab(), wanted));
