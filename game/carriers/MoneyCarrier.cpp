@@ -6,7 +6,6 @@
 #include "engine/anim/Tweens.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/carriers/MoneyGenerator.h"
 #include "game/goods/Item.h"
@@ -25,8 +24,12 @@ void MoneyCarrier::AddMoney(Money* money) {
 
 engine::Job MoneyCarrier::AddedMoney(engine::Ref<Money> money) {
     MoneyGenerator* spawner = _moneySpawner.Get();
-    if (!spawner || !spawner->SpawnPoint()) {
-        engine::Log::Warning("Player: no money spawner or spawn point");
+    if (!spawner) {
+        ReportMissing("_moneySpawner");
+        co_return;
+    }
+    if (!spawner->SpawnPoint()) {
+        spawner->ReportMissing("_spawnPoint");
         co_return;
     }
     engine::Ref<engine::Transform> spawnPoint = spawner->SpawnPoint();
@@ -56,7 +59,7 @@ engine::Job MoneyCarrier::AddedMoney(engine::Ref<Money> money) {
 void MoneyCarrier::RemoveMoney(engine::Transform* /*target*/, const engine::Vector3& position) {
     MoneyGenerator* spawner = _moneySpawner.Get();
     if (!spawner) {
-        engine::Log::Warning("Player: no money spawner");
+        ReportMissing("_moneySpawner");
         return;
     }
     spawner->MoveToTarget(spawner->SpawnPoint(), position, true);

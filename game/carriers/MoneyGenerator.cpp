@@ -1,7 +1,6 @@
 #include "game/carriers/MoneyGenerator.h"
 
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/goods/Item.h"
 
@@ -9,7 +8,7 @@ namespace Game {
 
 void MoneyGenerator::StartGenerate() {
     if (!_template) {
-        engine::Log::Warning("MoneyGenerator: no money template");
+        ReportMissing("_template");
         return;
     }
     const std::size_t before = _pool.size();

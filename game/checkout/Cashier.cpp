@@ -1,7 +1,6 @@
 #include "game/checkout/Cashier.h"
 
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/carriers/Player.h"
@@ -59,7 +58,7 @@ engine::Vector3 Cashier::GetMoneyPosition() const {
 
 Box* Cashier::InstantiateBox() {
     if (!_boxTemplate) {
-        engine::Log::Warning("Cashier: no box template");
+        ReportMissing("_boxTemplate");
         return nullptr;
     }
     const engine::Vector3 position = _boxPoint ? _boxPoint->Position() : GetTransform().Position();

@@ -2,7 +2,6 @@
 
 #include <typeinfo>
 
-#include "engine/core/Log.h"
 
 namespace Game {
 
@@ -13,7 +12,7 @@ void WalletSetup::Awake() {
     _presenter = std::make_unique<WalletPresenter>(_view.Get(), _model);
     engine::Component* holder = _havingWallet.Get();
     if (!holder) {
-        engine::Log::Warning("WalletSetup: no wallet holder set");
+        ReportMissing("_havingWallet");
         return;
     }
     Game::IHaveWallet* havingWallet = IHaveWallet();

@@ -4,7 +4,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "game/carriers/MoneyGenerator.h"
 #include "game/goods/Item.h"
@@ -94,7 +93,7 @@ void Client::UpdateCashierTargetPoint() {
 Money* Client::RemoveMoney(engine::Transform& holder, const engine::Vector3& targetPosition, bool isDisableOnTarget) {
     MoneyGenerator* generator = _moneyGenerator.Get();
     if (!generator) {
-        engine::Log::Warning(Name() + ": _moneyGenerator is not set");
+        ReportMissing("_moneyGenerator");
         return nullptr;
     }
     return generator->MoveToTarget(&holder, targetPosition, isDisableOnTarget).GetComponent<Money>();

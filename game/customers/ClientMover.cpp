@@ -3,7 +3,6 @@
 #include "engine/anim/Tweens.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/customers/Client.h"
@@ -56,7 +55,7 @@ void ClientMover::Move() {
     if (engine::NavMeshAgent* agent = _agent.Get())
         agent->SetDestination(point->Position());
     else
-        engine::Log::Warning(Name() + ": no NavMeshAgent on the client");
+        ReportMissing("_agent");
     Moved.Raise(IsEmptyHand());
 }
 

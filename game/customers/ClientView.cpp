@@ -2,7 +2,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/customers/Client.h"
@@ -17,7 +16,7 @@ void ClientView::OnEnable() {
         client->GoodsTaken.Subscribe(this, &ClientView::OnGoodsTaken);
         subscribed_ = true;
     } else {
-        engine::Log::Warning(Name() + ": _client is not set");
+        ReportMissing("_client");
     }
     EnableBackground(_shelfBackground.Get());
     DisableBackground(_goodsTakenBackground.Get());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
@@ -13,9 +12,10 @@
 namespace Game {
 
 namespace {
-std::string KeyOf(const engine::Ref<engine::GameObject>& object, const char* suffix, const char* field) {
+std::string KeyOf(const engine::Component& zone, const engine::Ref<engine::GameObject>& object, const char* suffix,
+                  const char* field) {
     if (const engine::GameObject* o = object.Get()) return o->Name() + suffix;
-    engine::Log::Warning(std::string("ZoneActivation: no ") + field);
+    zone.ReportMissing(field);
     return {};
 }
 
@@ -25,9 +25,9 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 void ZoneActivation::Start() {
-    interactableObjectPrefsKey = KeyOf(interactableObject, "_active", "interactableObject");
-    interactableObject2PrefsKey = KeyOf(interactableObject2, "_active2", "interactableObject2");
-    DeactivePrefsKey = KeyOf(DeactiveObject, "_active", "DeactiveObject");
+    interactableObjectPrefsKey = KeyOf(*this, interactableObject, "_active", "interactableObject");
+    interactableObject2PrefsKey = KeyOf(*this, interactableObject2, "_active2", "interactableObject2");
+    DeactivePrefsKey = KeyOf(*this, DeactiveObject, "_active", "DeactiveObject");
 
     engine::ProgressStore& store = engine::ProgressStore::Default();
     // The two object keys are kept for the record only; the switched-off object's key decides.
@@ -49,8 +49,7 @@ void ZoneActivation::Start() {
 void ZoneActivation::Update() {
     MoneyManager* manager = moneyManager.Get();
     if (!manager) {
-        if (!warnedNoManager_) engine::Log::Warning("ZoneActivation: no moneyManager");
-        warnedNoManager_ = true;
+        ReportMissing("moneyManager");
         return;
     }
     manager->UpdateMoneyUI();
@@ -77,7 +76,7 @@ engine::Job ZoneActivation::PayForArea() {
     while (areaPrice > 0) {
         MoneyManager* manager = moneyManager.Get();
         if (!manager) {
-            engine::Log::Warning("ZoneActivation: moneyManager gone during the payment");
+            ReportMissing("moneyManager");
             co_return;
         }
         // The last step takes only what is left, so a price that is no multiple of the step is
@@ -108,7 +107,7 @@ engine::Job ZoneActivation::PayForArea() {
             },
             kAudioSeconds, 0);
     } else {
-        engine::Log::Warning("ZoneActivation: no Audio");
+        ReportMissing("Audio");
     }
 }
 
@@ -118,7 +117,7 @@ void ZoneActivation::PlayOpenEffects() {
     if (const engine::Transform* point = spawnPoint.Get())
         at = point->Position();
     else
-        engine::Log::Warning("ZoneActivation: no spawnPoint");
+        ReportMissing("spawnPoint");
     openEffectPrefab->Instantiate(GetScene(), at, engine::Quaternion::Identity);
     if (openEffectPrefabConfetti) openEffectPrefabConfetti->Instantiate(GetScene(), at, engine::Quaternion::Identity);
 }

@@ -58,7 +58,6 @@ private:
     void PlayOpenEffects();
     void SaveOpened();
 
-    bool warnedNoManager_ = false;
 };
 
 }  // namespace Game

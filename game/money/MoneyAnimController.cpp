@@ -1,7 +1,6 @@
 #include "game/money/MoneyAnimController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
@@ -11,7 +10,7 @@ namespace Game {
 namespace {
 void Pop(engine::Component& at, const std::shared_ptr<const engine::Template>& prefab, const char* name) {
     if (!prefab) {
-        engine::Log::Warning(std::string("MoneyAnimController: no ") + name);
+        at.ReportMissing(name);
         return;
     }
     prefab->Instantiate(at.GetScene(), at.GetTransform().Position(), engine::Quaternion::Identity);

@@ -1,6 +1,5 @@
 #include "game/player/CameraFollow.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/carriers/Player.h"
 
@@ -9,8 +8,7 @@ namespace Game {
 void CameraFollow::LateUpdate() {
     const Player* player = _target.Get();
     if (!player) {
-        if (!reportedTarget_) engine::Log::Warning("CameraFollow on " + Name() + ": no _target");
-        reportedTarget_ = true;
+        ReportMissing("_target");
         return;
     }
     const engine::Vector3 p = player->GetTransform().Position();

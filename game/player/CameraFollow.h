@@ -19,7 +19,6 @@ public:
     engine::Vector3 _offsetRotation{};  // the look-at point's offset from the player
 
 private:
-    bool reportedTarget_ = false;
 };
 
 }  // namespace Game

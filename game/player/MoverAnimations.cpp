@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "game/player/AnimatorMoverController.h"
 
 namespace Game {
@@ -16,7 +15,7 @@ void MoverAnimations::Awake() {
 void MoverAnimations::OnEnable() {
     Mover* mover = _mover.Get();
     if (!mover) {
-        engine::Log::Warning("MoverAnimations on " + Name() + ": no _mover");
+        ReportMissing("_mover");
         return;
     }
     mover->Moved.Subscribe(this, &MoverAnimations::OnMoved);
@@ -39,9 +38,7 @@ void MoverAnimations::OnStoped(bool isEmptyHand) { SetAnimationStates(isEmptyHan
 void MoverAnimations::SetAnimationStates(bool isEmptyHand, bool IsMove) {
     engine::Animator* animator = _animator.Get();
     if (!animator) {
-        // Raised on every physics tick: say it once.
-        if (!reportedAnimator_) engine::Log::Warning("MoverAnimations on " + Name() + ": no _animator");
-        reportedAnimator_ = true;
+        ReportMissing("_animator");
         return;
     }
     animator->SetBool(States::IsEmpty, isEmptyHand);

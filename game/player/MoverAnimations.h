@@ -27,7 +27,6 @@ public:
 private:
     // The walker we subscribed to, so disabling detaches from that one even if _mover changed.
     engine::Ref<Mover> subscribed_;
-    bool reportedAnimator_ = false;
 };
 
 }  // namespace Game

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -13,7 +12,6 @@
 namespace Game {
 
 namespace {
-enum Missing : unsigned { kJoystick = 1, kOptions = 2, kModel = 4, kWalkAudio = 8, kPlayer = 16, kInventory = 32 };
 // The stick counts as released below this squared length (a length of 1e-5).
 constexpr float kZeroSqrLength = 1e-10f;
 }  // namespace
@@ -24,10 +22,10 @@ void PlayerMover::Awake() {
 
 void PlayerMover::FixedUpdate() {
     const engine::Joystick* joystick = _joystick.Get();
-    if (!joystick) return ReportMissing(kJoystick, "_joystick");
+    if (!joystick) return ReportMissing("_joystick");
     const engine::Vector2 direction = joystick->Direction();
     if (direction.SqrMagnitude() < kZeroSqrLength) {
-        Raise(Stoped, "Stoped");
+        Raise(Stoped);
         SetWalkAudio(false);
         return;
     }
@@ -36,7 +34,7 @@ void PlayerMover::FixedUpdate() {
 
 void PlayerMover::Move() {
     const engine::Joystick* joystick = _joystick.Get();
-    if (!joystick) return ReportMissing(kJoystick, "_joystick");
+    if (!joystick) return ReportMissing("_joystick");
     const float v = joystick->Vertical();
     const float h = joystick->Horizontal();
     SetWalkAudio(true);
@@ -47,35 +45,29 @@ void PlayerMover::Move() {
         const engine::Vector3 localOffset = d * static_cast<float>(options->MoveSpeed()) * GetTime().FixedDeltaTime();
         root.Translate(root.TransformDirection(localOffset));
     } else {
-        ReportMissing(kOptions, "_options");
+        ReportMissing("_options");
     }
     if (ModelRotation* model = _model.Get())
         model->Rotate(d);
     else
-        ReportMissing(kModel, "_model");
-    Raise(Moved, "Moved");
+        ReportMissing("_model");
+    Raise(Moved);
 }
 
 void PlayerMover::SetWalkAudio(bool active) {
     if (engine::GameObject* audio = walkAudio.Get())
         audio->SetActive(active);
     else
-        ReportMissing(kWalkAudio, "walkAudio");
+        ReportMissing("walkAudio");
 }
 
-void PlayerMover::Raise(engine::Event<bool>& event, const char* name) {
+void PlayerMover::Raise(engine::Event<bool>& event) {
     if (!event.HasSubscribers()) return;
     const Player* player = _player.Get();
-    if (!player) return ReportMissing(kPlayer, "_player");
+    if (!player) return ReportMissing("_player");
     const Game::Inventory* inventory = player->Inventory();
-    if (!inventory) return ReportMissing(kInventory, (std::string("_player inventory for ") + name).c_str());
+    if (!inventory) return player->ReportMissing("_inventory");
     event.Raise(inventory->IsEmpty());
-}
-
-void PlayerMover::ReportMissing(unsigned bit, const char* what) {
-    if (reported_ & bit) return;
-    reported_ |= bit;
-    engine::Log::Warning(std::string("PlayerMover on ") + Name() + ": no " + what);
 }
 
 }  // namespace Game

@@ -31,11 +31,8 @@ protected:
 private:
     void SetWalkAudio(bool active);
     // Raises `event` with the stack's empty flag, if anybody listens and the stack is known.
-    void Raise(engine::Event<bool>& event, const char* name);
-    // Each missing reference is reported once, not fifty times a second.
-    void ReportMissing(unsigned bit, const char* what);
-
-    unsigned reported_ = 0;
+    // A missing reference is reported once (ReportMissing), not fifty times a second.
+    void Raise(engine::Event<bool>& event);
 };
 
 }  // namespace Game

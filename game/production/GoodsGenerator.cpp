@@ -2,7 +2,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -30,7 +29,7 @@ void GoodsGenerator::Update() {
         if (_prefab)
             TryAddGoods(*_prefab);
         else
-            engine::Log::Warning(Name() + ": _prefab is not set");
+            ReportMissing("_prefab");
     }
     _expiredTime += GetTime().DeltaTime();
 }
@@ -54,7 +53,7 @@ bool GoodsGenerator::TryAddGoods(const engine::Template& prefab) {
     GoodsTargetPoint* point = FindFreePoint();
     if (!point) return false;
     if (!_startSpawnPoint) {
-        engine::Log::Warning(Name() + ": _startSpawnPoint is not set");
+        ReportMissing("_startSpawnPoint");
         return false;
     }
     Goods* goods = SpawnItem(prefab, *point);

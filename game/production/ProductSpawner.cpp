@@ -1,7 +1,6 @@
 #include "game/production/ProductSpawner.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"

@@ -1,7 +1,6 @@
 #include "game/shelving/GarbageAnim.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 
 namespace Game {
@@ -11,7 +10,7 @@ void SetLid(engine::Ref<engine::Animator>& animator, const engine::Component& se
     if (engine::Animator* a = animator.Get())
         a->SetBool("Open", open);
     else
-        engine::Log::Warning(self.Name() + ": animator is not set");
+        self.ReportMissing("animator");
 }
 }  // namespace
 

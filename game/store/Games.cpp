@@ -1,6 +1,5 @@
 #include "game/store/Games.h"
 
-#include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "game/checkout/Cashier.h"
 #include "game/customers/Client.h"
@@ -63,7 +62,7 @@ void Games::FixedUpdate() { StartJob(Save()); }
 void Games::UpdateClientSpawner() {
     ClientSpawner* spawner = _clientSpawner.Get();
     if (!spawner) {
-        engine::Log::Warning("Games: _clientSpawner is not set");
+        ReportMissing("_clientSpawner");
         return;
     }
     spawner->Init(_shelves, _cashRegister.Get());
