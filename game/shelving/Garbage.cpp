@@ -37,34 +37,15 @@ void Garbage::Move(Goods& goods, const engine::Vector3& targetPosition) {
 
 void Garbage::OnTriggerEnter(engine::Collider& other) {
     // No type check: an empty-handed carrier starts a job as well.
-    const PerCarrierKind<Carrier*> carriers = CarriersOn(other);
-    for (CarrierKind kind : kCarrierKinds) {
-        if (!carriers[kind]) continue;
-        _fillShelfJobs[kind] = StartJob(FillShelf(carriers[kind]->Stack()));
-        Entered.Raise();
-    }
+    _fillShelfJobs.Enter(
+        *this, other, Entered, [](const CarryInventory*) { return true; },
+        [this](CarryInventory* stack) { return FillShelf(stack); });
 }
 
-void Garbage::OnTriggerExit(engine::Collider& other) {
-    const PerCarrierKind<Carrier*> carriers = CarriersOn(other);
-    for (CarrierKind kind : kCarrierKinds) {
-        if (!carriers[kind]) continue;
-        StopJob(_fillShelfJobs[kind]);
-        Exited.Raise();
-    }
-}
+void Garbage::OnTriggerExit(engine::Collider& other) { _fillShelfJobs.Exit(*this, other, Exited); }
 
 engine::Job Garbage::FillShelf(engine::Ref<CarryInventory> inventory) {
-    for (;;) {
-        if (IsFull()) co_return;
-        CarryInventory* stack = inventory.Get();
-        if (!stack) co_return;  // the carrier is gone
-        if (Goods* goods = stack->GetGoods()) {
-            TryAddGoods(goods);
-            co_await engine::WaitForSeconds{Mover().DelayBetweenGoodsMove()};
-        }
-        co_await engine::NextFrame{};
-    }
+    return CarrierTransfer::Take(*this, inventory, std::nullopt);
 }
 
 }  // namespace Game

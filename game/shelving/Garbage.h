@@ -7,11 +7,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/jobs/Job.h"
-#include "game/goods/Carrier.h"
 #include "game/goods/GoodsHolder.h"
 #include "game/goods/IInteractionArea.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/ItemHolderOptions.h"
+#include "game/shelving/CarrierTransfer.h"
 
 namespace Game {
 
@@ -43,7 +43,7 @@ private:
     // One entry per goods ever taken; they are destroyed, the entries only count.
     std::vector<engine::Ref<Goods>> _goods;
     engine::Vector3 _lastSlot{};  // the previous goods is gone, so its slot is kept here
-    PerCarrierKind<engine::JobHandle> _fillShelfJobs;  // the job last started for each kind
+    CarrierTransfer _fillShelfJobs;  // the job last started for each carrier kind
 };
 
 }  // namespace Game

@@ -33,16 +33,11 @@ void Shelf::Move(Goods& goods, const engine::Vector3& targetPosition) {
 }
 
 void Shelf::OnTriggerEnter(engine::Collider& other) {
-    // Each kind on its own: one volume may carry several carrier components.
-    const PerCarrierKind<Carrier*> carriers = CarriersOn(other);
-    for (CarrierKind kind : kCarrierKinds) {
-        Carrier* carrier = carriers[kind];
-        if (!carrier) continue;
-        if (CarryInventory* inventory = carrier->Stack(); inventory && inventory->CheckGoodsType(_requiredItemType)) {
-            _fillShelfJobs[kind] = StartJob(FillShelf(inventory));
-            Entered.Raise();
-        }
-    }
+    // Only a carrier holding goods of this shelf's type starts a job.
+    _fillShelfJobs.Enter(
+        *this, other, Entered,
+        [this](const CarryInventory* stack) { return stack && stack->CheckGoodsType(_requiredItemType); },
+        [this](CarryInventory* stack) { return FillShelf(stack); });
 
     if (Client* client = other.GetComponent<Client>()) {
         int neededNumber = 0;
@@ -53,29 +48,11 @@ void Shelf::OnTriggerEnter(engine::Collider& other) {
 
 void Shelf::OnTriggerExit(engine::Collider& other) {
     // Exited goes out for every carrier leaving, also one that filled nothing.
-    const PerCarrierKind<Carrier*> carriers = CarriersOn(other);
-    for (CarrierKind kind : kCarrierKinds) {
-        if (!carriers[kind]) continue;
-        StopJob(_fillShelfJobs[kind]);
-        Exited.Raise();
-    }
+    _fillShelfJobs.Exit(*this, other, Exited);
 }
 
 engine::Job Shelf::FillShelf(engine::Ref<CarryInventory> inventory) {
-    const ItemType requiredType = _requiredItemType;
-    for (;;) {
-        if (IsFull()) co_return;
-        CarryInventory* stack = inventory.Get();
-        if (!stack) co_return;  // the carrier is gone
-        if (Goods* goods = stack->GetGoods()) {
-            // A goods of another type is taken off the carrier but stays where it is.
-            if (goods->ItemType == requiredType) {
-                TryAddGoods(goods);
-                co_await engine::WaitForSeconds{Mover().DelayBetweenGoodsMove()};
-            }
-        }
-        co_await engine::NextFrame{};
-    }
+    return CarrierTransfer::Take(*this, inventory, _requiredItemType);
 }
 
 engine::Job Shelf::SetClientInventory(engine::Ref<Client> client, int neddedNumber) {

@@ -10,12 +10,12 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/jobs/Job.h"
-#include "game/goods/Carrier.h"
 #include "game/goods/GoodsHolder.h"
 #include "game/goods/IInteractionArea.h"
 #include "game/goods/ITarget.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/ItemHolderOptions.h"
+#include "game/shelving/CarrierTransfer.h"
 
 namespace Game {
 
@@ -53,7 +53,7 @@ public:
 
 private:
     std::vector<engine::Ref<Goods>> _goods;  // the back is the top
-    PerCarrierKind<engine::JobHandle> _fillShelfJobs;  // the job last started for each kind
+    CarrierTransfer _fillShelfJobs;  // the job last started for each carrier kind
 };
 
 }  // namespace Game
