@@ -292,3 +292,15 @@ TEST(UILookAtCameraTest, ACameraDestroyedLaterIsReportedMissing) {
     scene.Step(kFrame);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "_camera"));
 }
+
+TEST(FillLabelOfAnotherKind, StaysHiddenWhenPointedAtAStackOfAnotherKind) {
+    VariableClass::ResetToInitialValues();
+    engine::Scene scene;
+    LabelRig<InventoryFillRateView1, Inventory> rig;  // a staff label on the player's stack
+    rig.BuildCarrier(scene);
+    rig.BuildLabel(scene, 3, 12);
+    scene.Step(kFrame);
+    for (int i = 0; i < rig.inventory->Capacity(); ++i) rig.inventory->TryAddGoods(&MakeGoods(scene));
+    ASSERT_TRUE(rig.inventory->IsFull());
+    EXPECT_TRUE(rig.Hidden());
+}
