@@ -31,7 +31,7 @@ TEST(StoreData, TheShippedFileLoads) {
     EXPECT_GE(d.stations.size(), 2u);
     EXPECT_TRUE(d.shelves.front().zone.empty());
     for (const auto& z : d.zones) EXPECT_EQ(z.price % 15, 0) << z.name;  // the camera gates fire at multiples of 15
-    EXPECT_EQ(d.startMoney % 15, 0);
+    EXPECT_EQ(d.money.startMoney % 15, 0);
     ASSERT_NE(d.Zone("KeyboardShelf"), nullptr);
     EXPECT_EQ(d.Zone("KeyboardShelf")->price, 75);
     EXPECT_EQ(d.Zone("KeyboardStation")->price, 120);
