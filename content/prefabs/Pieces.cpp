@@ -61,4 +61,11 @@ Game::ItemType ProductRef(const DataReader& r, const StoreData& d) {
     r.Fail("type", "no entry in products for this type");
 }
 
+LinePlace ReadLinePlace(const DataReader& r, const StoreData& d) {
+    LinePlace place{ProductRef(r, d), r.Vec3("position"), {}};
+    CheckOnFloor(r, "position", place.position, d.floor);
+    place.zone = ZoneRef(r, d);
+    return place;
+}
+
 }  // namespace content

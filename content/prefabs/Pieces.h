@@ -21,6 +21,14 @@ engine::GameObject& Solid(engine::Scene& scene, const std::string& name, engine:
 engine::BoxCollider& TriggerBox(engine::GameObject& o, const engine::Vector3& center, const engine::Vector3& size);
 
 void CheckOnFloor(const DataReader& r, const char* key, const engine::Vector3& p, const FloorData& floor);
+// Where a line's station or shelf stands: its product type, a place on the floor and the zone it
+// stands behind (empty: open from the start).
+struct LinePlace {
+    Game::ItemType type;
+    engine::Vector3 position;
+    std::string zone;
+};
+LinePlace ReadLinePlace(const DataReader& r, const StoreData& d);
 // A data file's zone reference: empty when the entry has none, the name of a listed zone otherwise.
 std::string ZoneRef(const DataReader& r, const StoreData& d);
 // A data file's product type that "products" lists.

@@ -16,12 +16,8 @@ using engine::Vector3;
 
 void ReadProduction(const DataReader& root, StoreData& d) {
     for (const auto& s : root.Items("stations", 1)) {
-        StationData sd;
-        sd.type = ProductRef(s, d);
-        sd.position = s.Vec3("position");
-        CheckOnFloor(s, "position", sd.position, d.floor);
-        sd.zone = ZoneRef(s, d);
-        d.stations.push_back(sd);
+        LinePlace place = ReadLinePlace(s, d);
+        d.stations.push_back({place.type, place.position, std::move(place.zone)});
     }
     const DataReader production = root.Child("production");
     d.production.machineColor = production.Colour("machineColor");

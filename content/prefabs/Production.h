@@ -3,14 +3,10 @@
 // and machine. Data: "stations" (after "products" and "zones", which they name) and
 // "production".
 #include "content/DataReader.h"
+#include "content/ProductLines.h"
 #include "content/StoreData.h"
 #include "content/prefabs/Kit.h"
 #include "engine/core/Scene.h"
-
-namespace Game {
-class Inventory;
-class ProductSpawner;
-}  // namespace Game
 
 namespace content {
 

@@ -16,14 +16,14 @@ using engine::GameObject;
 
 void ReadShelving(const DataReader& root, StoreData& d) {
     for (const auto& s : root.Items("shelves", 1)) {
+        LinePlace place = ReadLinePlace(s, d);
         ShelfData sd;
-        sd.type = ProductRef(s, d);
-        sd.position = s.Vec3("position");
-        CheckOnFloor(s, "position", sd.position, d.floor);
+        sd.type = place.type;
+        sd.position = place.position;
+        sd.zone = std::move(place.zone);
         sd.rotationY = s.Number("rotationY", -360, 360, 0);
         sd.slots = s.Int("slots", 1, 24);
         sd.waitPoints = s.Int("waitPoints", 1, 8);
-        sd.zone = ZoneRef(s, d);
         d.shelves.push_back(sd);
     }
     if (d.shelves.front().zone.size()) root.Fail("shelves[0].zone", "the first shelf must be open from the start");
