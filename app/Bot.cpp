@@ -43,7 +43,7 @@ bool Bot::GoalDone() const {
     switch (goal_) {
         case Aim::None: return true;
         case Aim::Zone: {
-            const auto* zone = store_.zones[std::size_t(goalIndex_)].Get();
+            const auto* zone = store_.zones[std::size_t(goalIndex_)].zone.Get();
             return !zone || zone->isOpen;
         }
         case Aim::Register: {
@@ -55,7 +55,7 @@ bool Bot::GoalDone() const {
             return !queue && cashier->MoneyCount() == 0;
         }
         case Aim::Shelf: {
-            const Game::Shelf* shelf = store_.shelves[std::size_t(goalIndex_)].Get();
+            const Game::Shelf* shelf = store_.shelves[std::size_t(goalIndex_)].shelf.Get();
             return !shelf || stack->ItemsCount() == 0 || shelf->IsFull();
         }
         case Aim::Station: return stack->ItemsCount() > 0 && (stack->IsFull() || stack->ItemsCount() >= stack->Capacity());
@@ -73,11 +73,11 @@ void Bot::Choose() {
 
     // A zone the balance covers, in the order the store lists them.
     for (std::size_t i = 0; i < store_.zones.size(); ++i) {
-        const auto* zone = store_.zones[i].Get();
+        const auto* zone = store_.zones[i].zone.Get();
         if (zone && !zone->isOpen && money && money->moneyAmount >= zone->areaPrice && stack->ItemsCount() == 0) {
             goal_ = Aim::Zone;
             goalIndex_ = int(i);
-            goalName_ = "zone " + zone->GetGameObject().Name();
+            goalName_ = "zone " + store_.zones[i].name;
             const engine::GameObject* marker = zone->DeactiveObject.Get();
             target_ = Flat(marker ? marker->GetTransform().Position() : zone->GetTransform().Position());
             return;
@@ -96,9 +96,8 @@ void Bot::Choose() {
     // Goods in hand: the open shelf of that type with room.
     if (stack->ItemsCount() > 0) {
         for (std::size_t i = 0; i < store_.shelves.size(); ++i) {
-            const Game::Shelf* shelf = store_.shelves[i].Get();
-            if (!shelf || !stack->CheckGoodsType(shelf->_requiredItemType) || shelf->IsFull()) continue;
-            if (!shelf->GetTransform().Find(shelf->GetGameObject().Name() + " Unit")->GetGameObject().ActiveSelf()) continue;
+            const Game::Shelf* shelf = store_.shelves[i].shelf.Get();
+            if (!shelf || !store_.shelves[i].IsOpen() || !stack->CheckGoodsType(shelf->_requiredItemType) || shelf->IsFull()) continue;
             goal_ = Aim::Shelf;
             goalIndex_ = int(i);
             goalName_ = "shelf " + shelf->GetGameObject().Name();
@@ -121,9 +120,8 @@ void Bot::Choose() {
         const Game::ProductSpawner* station = store_.stations[i].Get();
         if (!station || !station->GetGameObject().ActiveInHierarchy()) continue;
         for (const auto& s : store_.shelves) {
-            const Game::Shelf* shelf = s.Get();
-            if (!shelf || shelf->_requiredItemType != station->_selectedItemType || shelf->IsFull()) continue;
-            if (!shelf->GetTransform().Find(shelf->GetGameObject().Name() + " Unit")->GetGameObject().ActiveSelf()) continue;
+            const Game::Shelf* shelf = s.shelf.Get();
+            if (!shelf || !s.IsOpen() || shelf->_requiredItemType != station->_selectedItemType || shelf->IsFull()) continue;
             if (shelf->GoodsCount() < fewest) {
                 fewest = shelf->GoodsCount();
                 best = int(i);

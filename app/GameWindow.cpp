@@ -13,6 +13,7 @@
 #include "app/Screenshot.h"
 #include "app/SoundDevice.h"
 #include "app/SoundMixer.h"
+#include "content/ProductLines.h"
 #include "content/Store.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
-#include "game/goods/Enums.h"
 
 namespace app {
 namespace {
@@ -106,7 +106,7 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
     renderer.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
     renderer.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
     renderer.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
-    for (const auto& p : session.data.products) renderer.SetSpriteColor("icon_" + std::string(Game::ItemTypeName(p.type)), p.color);
+    for (const auto& p : session.data.products) renderer.SetSpriteColor(std::string(content::LineOf(p.type).icon), p.color);
 
     auto& screen = scene.Service<engine::Screen>();
     int drawWidth = 0, drawHeight = 0;

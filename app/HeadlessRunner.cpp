@@ -43,16 +43,16 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         ++served;
         if (served % 10 == 0) out << now() << " clients served: " << served << "\n";
     });
-    for (std::size_t i = 0; i < built.zones.size(); ++i)
-        if (auto* zone = built.zones[i].Get()) {
-            const std::string name = built.zoneNames[i];
+    for (const content::StoreZone& z : built.zones)
+        if (auto* zone = z.zone.Get()) {
+            const std::string name = z.name;
             zone->Spawned.Subscribe([&out, &now, name](Game::GoodsHolder*) { out << now() << " zone opened: " << name << "\n"; });
         }
 
     // Zones restored from the save open silently at the first run; report them once.
     scene.Step(float(frameTime));
-    for (std::size_t i = 0; i < built.zones.size(); ++i)
-        if (built.zones[i] && built.zones[i]->isOpen) out << now() << " zone already open: " << built.zoneNames[i] << "\n";
+    for (const content::StoreZone& z : built.zones)
+        if (z.zone && z.zone->isOpen) out << now() << " zone already open: " << z.name << "\n";
 
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);
@@ -75,7 +75,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     result.balance = built.money->moneyAmount;
     result.served = int(served);
     result.zones = int(built.zones.size());
-    for (const auto& z : built.zones) result.zonesOpen += z && z->isOpen ? 1 : 0;
+    for (const auto& z : built.zones) result.zonesOpen += z.zone && z.zone->isOpen ? 1 : 0;
     out << "summary: time=" << Clock(simulated) << " balance=" << result.balance << " served=" << served
         << " zones=" << result.zonesOpen << "/" << result.zones;
     if (options.printSpeed) {

@@ -1,5 +1,14 @@
 #include "content/Store.h"
 
+#include "content/prefabs/Checkout.h"
+#include "content/prefabs/Customers.h"
+#include "content/prefabs/Expansion.h"
+#include "content/prefabs/Floor.h"
+#include "content/prefabs/Interface.h"
+#include "content/prefabs/Money.h"
+#include "content/prefabs/Player.h"
+#include "content/prefabs/Production.h"
+#include "content/prefabs/Shelving.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/checkout/Cashier.h"
@@ -14,72 +23,109 @@
 #include "game/tuning/MovementOptions.h"
 
 namespace content {
+namespace {
+
+// One build in progress: what the steps read and what they hand to later steps.
+struct Build {
+    engine::Scene& scene;
+    const StoreData& data;
+    StoreScene& out;
+    std::vector<engine::Ref<Game::Shelf>> openShelves;
+};
+
+void Interface(Build& b) {
+    b.out.kit = MakeKit(b.data);
+    engine::Transform& canvas = BuildCanvas(b.scene);
+    Game::MoneyManager& money = BuildMoneyManager(b.scene, b.data.money, &canvas);
+    b.out.kit.moneyManager = &money;
+    b.out.money = &money;
+    // After the balance, so that the joystick's full-screen area lies over it.
+    b.out.joystick = &BuildJoystick(b.scene, canvas, b.data.joystick);
+}
+
+void Floor(Build& b) { BuildFloor(b.scene, b.data.floor); }
+
+void Player(Build& b) {
+    Game::Player& player = BuildPlayer(b.scene, b.out.kit, b.data.player, b.data.money, b.out.joystick.Get());
+    b.out.player = &player;
+    BuildCamera(b.scene, b.data.camera, player);
+}
+
+void Production(Build& b) {
+    Game::Inventory& stack = *b.out.player->Inventory();
+    for (const auto& st : b.data.stations) {
+        Game::ProductSpawner& station = BuildStation(b.scene, b.out.kit, st, b.data.production, stack);
+        b.out.stations.emplace_back(&station);
+        if (const ZoneData* zone = b.data.Zone(st.zone))
+            b.out.zones.push_back({&BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, st.position, station.GetGameObject()), zone->name});
+    }
+}
+
+void Shelving(Build& b) {
+    for (const auto& sh : b.data.shelves) {
+        BuiltShelf built = BuildShelf(b.scene, b.out.kit, sh, b.data.shelving);
+        StoreShelf& shelf = b.out.shelves.emplace_back(StoreShelf{&built.shelf, &built.unit, nullptr});
+        const ZoneData* zone = b.data.Zone(sh.zone);
+        if (!zone) {
+            b.openShelves.emplace_back(&built.shelf);
+            continue;
+        }
+        // Bought where the player will stock it: the zone stands on the shelf's own object,
+        // so it reports the shelf when it opens.
+        const engine::Vector3 front = built.shelf.GetTransform().TransformPoint({0, 0, -0.9f});
+        Game::ZoneActivation& activation =
+            BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, front, built.unit, &built.shelf.GetGameObject());
+        shelf.zone = &activation;
+        b.out.zones.push_back({&activation, zone->name});
+    }
+}
+
+void Checkout(Build& b) { b.out.cashier = &BuildRegister(b.scene, b.out.kit, b.data.register_); }
+
+void Garbage(Build& b) { b.out.garbage = &BuildGarbage(b.scene, b.out.kit, b.data.garbage); }
+
+void Customers(Build& b) { b.out.spawner = &BuildClientSpawner(b.scene, b.out.kit, b.data.money, b.data.clients); }
+
+void Controller(Build& b) {
+    engine::GameObject& controller = b.scene.CreateObject("Games");
+    auto& games = controller.AddComponent<Game::Games>();
+    games._cashRegister = b.out.cashier;
+    for (const StoreZone& z : b.out.zones) games._buyZones.push_back(z.zone);
+    games._shelves->assign(b.openShelves.begin(), b.openShelves.end());
+    games._clientSpawner = b.out.spawner;
+    games.movementOptions = b.out.player->GetComponent<Game::MovementOptions>();
+    b.out.games = &games;
+}
+
+using Step = void (*)(Build&);
+
+// The order is the order objects join the scene, and so the order they wake and tick in.
+constexpr Step kSteps[] = {
+    Interface,  // first: the kit and the balance, which zones charge
+    Floor,
+    // Before the stations: the player's volume is registered before theirs, and every station
+    // feeds the player's stack.
+    Player,
+    Production,
+    Shelving,
+    Checkout,
+    Garbage,
+    Customers,
+    // Last, so that everything it hands to the spawner exists when it wakes.
+    Controller,
+};
+
+}  // namespace
 
 void BuildStore(engine::Scene& scene, const StoreData& data, StoreScene& out) {
     engine::NavBuildSettings nav;
-    nav.agentRadius = 0.35f;
-    nav.cellSize = 0.15f;
+    nav.agentRadius = data.floor.navAgentRadius;
+    nav.cellSize = data.floor.navCellSize;
     scene.Service<engine::NavigationWorld>().SetBuildSettings(nav);
 
     scene.Load([&](engine::Scene& s) {
-        out.kit = MakeKit(data);
-        Kit& kit = out.kit;
-        engine::Transform& canvas = MakeCanvas(s);
-        Game::MoneyManager& money = MakeMoneyManager(s, data.startMoney, &canvas);
-        kit.moneyManager = &money;
-        out.money = &money;
-        engine::Joystick& joystick = MakeJoystick(s, canvas);
-        out.joystick = &joystick;
-        MakeFloorAndWalls(s, data);
-
-        // The player joins the world first, so its volume is registered before the stations'.
-        Game::Player& player = MakePlayer(s, kit, data.playerStart, data.moveSpeed, &joystick);
-        out.player = &player;
-        MakeCamera(s, player);
-
-        std::vector<engine::Ref<Game::Shelf>> openShelves;
-        std::vector<engine::Ref<Game::ZoneActivation>> zones;
-        for (const auto& st : data.stations) {
-            Game::ProductSpawner& station = MakeStation(s, kit, st, player);
-            out.stations.emplace_back(&station);
-            if (const ZoneData* zone = data.Zone(st.zone)) {
-                zones.emplace_back(&MakeZone(s, kit, *zone, st.position, station.GetGameObject()));
-                out.zoneNames.push_back(zone->name);
-            }
-        }
-        for (const auto& sh : data.shelves) {
-            Game::Shelf& shelf = MakeShelf(s, kit, sh);
-            out.shelves.emplace_back(&shelf);
-            const ZoneData* zone = data.Zone(sh.zone);
-            if (!zone) {
-                openShelves.emplace_back(&shelf);
-                continue;
-            }
-            // Bought where the player will stock it: the zone stands on the shelf's own object,
-            // so it reports the shelf when it opens.
-            engine::GameObject& unit = shelf.GetTransform().Find(shelf.GetGameObject().Name() + " Unit")->GetGameObject();
-            const engine::Vector3 front = shelf.GetTransform().TransformPoint({0, 0, -0.9f});
-            zones.emplace_back(&MakeZone(s, kit, *zone, front, unit, &shelf.GetGameObject()));
-            out.zoneNames.push_back(zone->name);
-        }
-
-        Game::Cashier& cashier = MakeRegister(s, kit, data.register_);
-        out.cashier = &cashier;
-        Game::Garbage& garbage = MakeGarbage(s, kit, data.garbagePosition, data.garbageCapacity);
-        out.garbage = &garbage;
-        Game::ClientSpawner& spawner = MakeClientSpawner(s, kit, data.clients);
-        out.spawner = &spawner;
-        out.zones = zones;
-
-        // Last, so that everything it hands to the spawner exists when it wakes.
-        engine::GameObject& controller = s.CreateObject("Games");
-        auto* games = &controller.AddComponent<Game::Games>();
-        games->_cashRegister = &cashier;
-        games->_buyZones = zones;
-        games->_shelves->assign(openShelves.begin(), openShelves.end());
-        games->_clientSpawner = &spawner;
-        games->movementOptions = player.GetComponent<Game::MovementOptions>();
-        out.games = games;
+        Build build{s, data, out, {}};
+        for (Step step : kSteps) step(build);
     });
 }
 

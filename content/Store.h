@@ -1,17 +1,48 @@
 #pragma once
 // The first store, built from its data file: the mouse line open from the start, the keyboard
 // line bought through two zones, the register, shoppers, a garbage bin and the balance.
+//
+//   content::StoreScene store;
+//   content::BuildStore(scene, content::LoadStoreData(path), store);
+//   store.shelves[0].shelf->IsFull();  store.zones[1].name;  store.player->Inventory();
 #include <string>
 #include <vector>
 
-#include "content/Prefabs.h"
 #include "content/StoreData.h"
+#include "content/prefabs/Kit.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Joystick.h"
+
+namespace Game {
+class Cashier;
+class ClientSpawner;
+class Garbage;
+class Games;
+class MoneyManager;
+class Player;
+class ProductSpawner;
+class Shelf;
+class ZoneActivation;
+}  // namespace Game
 
 namespace content {
 
-// What the runner, the bot and the tests need to reach after the build.
+struct StoreShelf {
+    engine::Ref<Game::Shelf> shelf;
+    engine::Ref<engine::GameObject> unit;  // switched on when the shelf is open
+    engine::Ref<Game::ZoneActivation> zone;  // empty for a shelf open from the start
+
+    bool IsOpen() const { return unit && unit->ActiveSelf(); }
+};
+
+struct StoreZone {
+    engine::Ref<Game::ZoneActivation> zone;
+    std::string name;  // as the data file names it
+};
+
+// What the runner, the bot and the tests reach after the build, as the builders made it.
 struct StoreScene {
     Kit kit;
     engine::Ref<Game::Player> player;
@@ -21,10 +52,9 @@ struct StoreScene {
     engine::Ref<Game::ClientSpawner> spawner;
     engine::Ref<Game::Games> games;
     engine::Ref<Game::Garbage> garbage;
-    std::vector<engine::Ref<Game::ProductSpawner>> stations;
-    std::vector<engine::Ref<Game::Shelf>> shelves;  // every shelf, open or not
-    std::vector<engine::Ref<Game::ZoneActivation>> zones;
-    std::vector<std::string> zoneNames;  // as the data file names them, one per zone
+    std::vector<engine::Ref<Game::ProductSpawner>> stations;  // in data order
+    std::vector<StoreShelf> shelves;  // every shelf, open or not, in data order
+    std::vector<StoreZone> zones;     // stations' zones, then shelves' zones
 };
 
 // Loads everything into `scene` (awake and enable run when it returns).

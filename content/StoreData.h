@@ -1,7 +1,7 @@
 #pragma once
 // What a designer tunes about the store: positions, prices, timings, counts and colours, read
-// from a data file at start. The prefab builders turn it into scene objects.
-#include <optional>
+// from a data file at start. One struct per section of the file, named as the file names it;
+// each section's reader stands next to its builder in content/prefabs/.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,60 @@ struct BoxArea {
     engine::Vector3 size{1, 1, 1};
 };
 
+// "floor": the room, solid for characters and an obstacle for the navigation mesh.
+struct FloorData {
+    engine::Vector3 size{30, 0.2f, 24};
+    std::vector<BoxArea> walls;
+    std::vector<BoxArea> furniture;  // solid obstacles besides shelves and the register
+    engine::Color color{0.86f, 0.84f, 0.8f, 1};
+    engine::Color wallColor{0.93f, 0.93f, 0.95f, 1};
+    engine::Color furnitureColor{0.55f, 0.45f, 0.4f, 1};
+    float navAgentRadius = 0.35f;
+    float navCellSize = 0.15f;
+};
+
+// A carrier's own money pool: what it pays from or receives into.
+struct PoolData {
+    int size = 10;
+    float addedDuration = 0.25f;
+};
+
+// "player"
+struct PlayerData {
+    engine::Vector3 start{};
+    int moveSpeed = 5;
+    engine::Color color{0.2f, 0.45f, 0.85f, 1};
+    float stackStep = 0.3f;  // height of one goods in the carry stack
+    PoolData moneyPool{10, 0.25f};
+    float fullLabelFontSize = 36;
+    float fullLabelGrowSpeed = 180;
+};
+
+// "camera": follows the player from above and behind.
+struct CameraData {
+    float fieldOfView = 50;
+    float nearClip = 0.3f;
+    float farClip = 200;
+    engine::Vector3 offset{0, 14, -9};
+    engine::Vector3 lookOffset{0, 0, 1};
+};
+
+// "joystick": appears under the finger anywhere on the screen.
+struct JoystickData {
+    float maxRadius = 110;  // canvas units of full deflection
+    float deadZone = 0.05f;
+};
+
+// "money"
+struct MoneyData {
+    int startMoney = 0;
+    engine::Color color{0.3f, 0.75f, 0.35f, 1};
+    float flightDuration = 0.3f;  // a money item's flight between a pool and its target
+    int balanceFontSize = 64;
+    int floatingTextFontSize = 30;
+};
+
+// One entry of "products".
 struct ProductData {
     Game::ItemType type = Game::ItemType::None;
     int price = 1;
@@ -23,12 +77,28 @@ struct ProductData {
     engine::Vector3 size{0.4f, 0.3f, 0.4f};
 };
 
+// "goods": the purchase box and how goods look while carried.
+struct GoodsData {
+    float carriedScale = 1.25f;
+    engine::Color boxColor{0.72f, 0.55f, 0.35f, 1};
+    float boxToClientDuration = 0.3f;
+    float boxScaleDuration = 0.25f;
+};
+
+// One entry of "stations".
 struct StationData {
     Game::ItemType type = Game::ItemType::None;
     engine::Vector3 position{};
     std::string zone;  // empty: open from the start
 };
 
+// "production": what every station shares.
+struct ProductionData {
+    engine::Color machineColor{0.35f, 0.38f, 0.45f, 1};
+    engine::Color padColor{1, 1, 1, 1};
+};
+
+// One entry of "shelves".
 struct ShelfData {
     Game::ItemType type = Game::ItemType::None;
     engine::Vector3 position{};
@@ -38,17 +108,29 @@ struct ShelfData {
     std::string zone;
 };
 
-// A purchasable spot: it stands where the shelf or station it opens will stand.
-struct ZoneData {
-    std::string name;
-    int price = 0;
+// "shelving": what every shelf shares.
+struct ShelvingData {
+    engine::Color color{0.78f, 0.7f, 0.6f, 1};
 };
 
+// "garbage"
+struct GarbageData {
+    engine::Vector3 position{};
+    int capacity = 20;
+    engine::Color color{0.3f, 0.3f, 0.32f, 1};
+};
+
+// "register"
 struct RegisterData {
     engine::Vector3 position{};
     float rotationY = 0;
     int queuePoints = 4;
     float queueSpacing = 1.2f;
+    engine::Color color{0.45f, 0.3f, 0.25f, 1};
+    // The money laid out on the counter: rows by columns by layers.
+    int moneyRows = 2;
+    int moneyColumns = 3;
+    int moneyLayers = 12;
 };
 
 struct ClientLook {
@@ -56,6 +138,7 @@ struct ClientLook {
     engine::Color color{};
 };
 
+// "clients"
 struct ClientsData {
     engine::Vector3 spawnPoint{};
     std::vector<engine::Vector3> exitPoints;
@@ -65,28 +148,53 @@ struct ClientsData {
     int maxNumberOfOneGoods = 2;
     float speed = 3.5f;
     float rotationDuration = 0.2f;
+    float acceleration = 12;
+    float angularSpeed = 540;  // degrees per second
+    float stoppingDistance = 0.05f;
+    float stackStep = 0.3f;
+    PoolData moneyPool{12, 0.25f};
     std::vector<ClientLook> looks;
+};
+
+// A purchasable spot: it stands where the shelf or station it opens will stand.
+struct ZoneData {
+    std::string name;
+    int price = 0;
+};
+
+struct BurstData {
+    int count = 40;
+    float speed = 3;
+};
+
+// "expansion": what every zone shares.
+struct ExpansionData {
+    engine::Color markerColor{0.98f, 0.85f, 0.3f, 1};
+    engine::Color signColor{0.98f, 0.85f, 0.3f, 1};
+    int priceFontSize = 40;
+    BurstData openEffect{40, 3};
+    BurstData confetti{80, 5};
 };
 
 struct StoreData {
     std::string file;  // where it was read from, for messages
 
-    engine::Vector3 floorSize{30, 0.2f, 24};
-    std::vector<BoxArea> walls;
-    std::vector<BoxArea> furniture;  // solid obstacles besides shelves and the register
-
-    engine::Vector3 playerStart{};
-    int moveSpeed = 5;
-    int startMoney = 0;
-
+    FloorData floor;
+    PlayerData player;
+    CameraData camera;
+    JoystickData joystick;
+    MoneyData money;
     std::vector<ProductData> products;
-    std::vector<StationData> stations;
-    std::vector<ShelfData> shelves;
+    GoodsData goods;
     std::vector<ZoneData> zones;
+    ExpansionData expansion;
+    std::vector<StationData> stations;
+    ProductionData production;
+    std::vector<ShelfData> shelves;
+    ShelvingData shelving;
+    GarbageData garbage;
     RegisterData register_;
     ClientsData clients;
-    engine::Vector3 garbagePosition{};
-    int garbageCapacity = 20;
 
     const ProductData& Product(Game::ItemType type) const;
     const ZoneData* Zone(const std::string& name) const;

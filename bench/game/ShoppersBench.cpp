@@ -17,7 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "content/Prefabs.h"
+#include "content/prefabs/Checkout.h"
+#include "content/prefabs/Customers.h"
+#include "content/prefabs/Floor.h"
+#include "content/prefabs/Interface.h"
+#include "content/prefabs/Kit.h"
+#include "content/prefabs/Money.h"
+#include "content/prefabs/Player.h"
+#include "content/prefabs/Production.h"
+#include "content/prefabs/Shelving.h"
 #include "content/StoreData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -138,22 +146,21 @@ public:
         scene_.Service<engine::NavigationWorld>().SetBuildSettings(nav);
         navClock_ = &scene_.Service<NavClockStop>();
 
-        content::StoreData data;
-        data.floorSize = {kShopWidth * float(columns), 0.2f, kShopDepth * float(rows)};
+        data_.floor.size = {kShopWidth * float(columns), 0.2f, kShopDepth * float(rows)};
         content::ProductData mouse;
         mouse.type = Game::ItemType::Mouse;
         mouse.price = 1;
-        data.products.push_back(mouse);
+        data_.products.push_back(mouse);
 
         scene_.Load([&](engine::Scene& s) {
-            kit_ = content::MakeKit(data);
-            engine::Transform& canvas = content::MakeCanvas(s);
-            kit_.moneyManager = &content::MakeMoneyManager(s, 0, &canvas);
+            kit_ = content::MakeKit(data_);
+            engine::Transform& canvas = content::BuildCanvas(s);
+            kit_.moneyManager = &content::BuildMoneyManager(s, data_.money, &canvas);
             // One fixed camera over all the shops: the floating labels look it up.
             engine::GameObject& camera = s.CreateObject("Main Camera");
             camera.SetTag("MainCamera");
             camera.AddComponent<engine::Camera>();
-            content::MakeFloorAndWalls(s, data);
+            content::BuildFloor(s, data_.floor);
             // Nobody touches the cashiers' stick.
             engine::Joystick& idle = s.CreateObject("IdleStick").AddComponent<engine::Joystick>();
             for (int i = 0; i < shops; ++i) {
@@ -215,13 +222,16 @@ private:
         clients.looks.push_back({"Shopper", {0.85f, 0.25f, 0.3f, 1}});
 
         engine::Joystick& stick = s.CreateObject("StockerStick").AddComponent<engine::Joystick>();
-        Game::Player& stocker = content::MakePlayer(s, kit_, stationData.position, 5, &stick);
-        Game::ProductSpawner& station = content::MakeStation(s, kit_, stationData, stocker);
-        Game::Shelf& shelf = content::MakeShelf(s, kit_, shelfData);
-        Game::Cashier& cashier = content::MakeRegister(s, kit_, registerData);
-        const Vector3 till = Flat(cashier.GetTransform().TransformPoint({0, 0, -1.25f}));
-        content::MakePlayer(s, kit_, till, 5, &idle);
-        Game::ClientSpawner& spawner = content::MakeClientSpawner(s, kit_, clients);
+        content::PlayerData stockerData = data_.player;
+        stockerData.start = stationData.position;
+        Game::Player& stocker = content::BuildPlayer(s, kit_, stockerData, data_.money, &stick);
+        Game::ProductSpawner& station = content::BuildStation(s, kit_, stationData, data_.production, *stocker.Inventory());
+        Game::Shelf& shelf = content::BuildShelf(s, kit_, shelfData, data_.shelving).shelf;
+        Game::Cashier& cashier = content::BuildRegister(s, kit_, registerData);
+        content::PlayerData cashierData = data_.player;
+        cashierData.start = Flat(cashier.GetTransform().TransformPoint({0, 0, -1.25f}));
+        content::BuildPlayer(s, kit_, cashierData, data_.money, &idle);
+        Game::ClientSpawner& spawner = content::BuildClientSpawner(s, kit_, data_.money, clients);
         cashier.ClientPaid.Subscribe([this](Game::Client*) { ++paid_; });
 
         engine::GameObject& controller = s.CreateObject("Games");
@@ -246,6 +256,7 @@ private:
     engine::ProgressStore store_;
     engine::ProgressStore::ScopedDefault scoped_{store_};
     engine::Scene scene_;
+    content::StoreData data_;  // the defaults, but for the floor and the one product
     content::Kit kit_;
     NavClockStop* navClock_ = nullptr;
     std::vector<Stocker> stockers_;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Bot.h"
 #include "app/HeadlessRunner.h"
 #include "content/Store.h"
+#include "content/StoreData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
@@ -81,10 +84,10 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
         for (int i = 0; i < box->GoodsCount(); ++i) paidItems += box->GoodsAt(i)->Price();
     });
     std::vector<double> opened;
-    for (const auto& z : store.zones) z->Spawned.Subscribe([&](Game::GoodsHolder*) { opened.push_back(scene.GetTime().TimeSinceStartPrecise()); });
+    for (const auto& z : store.zones) z.zone->Spawned.Subscribe([&](Game::GoodsHolder*) { opened.push_back(scene.GetTime().TimeSinceStartPrecise()); });
 
     scene.Step(1.0f / 60.0f);  // the balance is loaded at the first run
-    ASSERT_EQ(store.money->moneyAmount, data.startMoney);
+    ASSERT_EQ(store.money->moneyAmount, data.money.startMoney);
     long credited = 0;
     int previous = store.money->moneyAmount;
     const int limit = 60 * 60 * 4;  // four simulated minutes
@@ -104,7 +107,7 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     }
     ASSERT_EQ(opened.size(), 2u) << "both keyboard zones open within four simulated minutes";
     EXPECT_LT(opened[0], opened[1]);  // the shelf (75) before the station (120)
-    for (const auto& z : store.zones) EXPECT_TRUE(z->isOpen);
+    for (const auto& z : store.zones) EXPECT_TRUE(z.zone->isOpen);
 
     // Every credit is one money item of the pickup value; items still on the counter or in the
     // air are paid for but not yet credited.
@@ -112,7 +115,7 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     const long creditedItems = credited / Game::VariableClass::MoneyValue;
     EXPECT_LE(creditedItems, paidItems);
     EXPECT_GE(creditedItems, paidItems - store.cashier->MoneyCount() - 4);
-    EXPECT_EQ(store.money->moneyAmount, data.startMoney + credited - 75 - 120);
+    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120);
     EXPECT_GT(served, 0);
 }
 
@@ -152,8 +155,12 @@ TEST(FirstStore, ASecondRunOnALockedSaveIsRefused) {
 TEST(FirstStore, ABadDataFileStopsTheStartNamingTheEntry) {
     const std::string dir = TempSave("store.json");
     {
+        // The shipped file with one bad value.
+        std::ifstream shipped(content::DefaultStoreDataPath());
+        nlohmann::json doc = nlohmann::json::parse(shipped);
+        doc["player"]["moveSpeed"] = -1;
         std::ofstream f(dir);
-        f << R"({"floor": {"size": [30, 0.2, 24], "walls": []}, "player": {"start": [0, 0, 0], "moveSpeed": -1}})";
+        f << doc.dump();
     }
     app::RunOptions options;
     options.data = dir;

@@ -31,7 +31,7 @@ TEST(StoreData, TheShippedFileLoads) {
     EXPECT_GE(d.stations.size(), 2u);
     EXPECT_TRUE(d.shelves.front().zone.empty());
     for (const auto& z : d.zones) EXPECT_EQ(z.price % 15, 0) << z.name;  // the camera gates fire at multiples of 15
-    EXPECT_EQ(d.startMoney % 15, 0);
+    EXPECT_EQ(d.money.startMoney % 15, 0);
     ASSERT_NE(d.Zone("KeyboardShelf"), nullptr);
     EXPECT_EQ(d.Zone("KeyboardShelf")->price, 75);
     EXPECT_EQ(d.Zone("KeyboardStation")->price, 120);
@@ -55,6 +55,19 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"colour out of range", [](json& d) { d["products"][1]["color"] = {1.5, 0, 0}; }, "products[1].color: expected numbers in 0..1"},
         {"too few exit points", [](json& d) { d["clients"]["maxClients"] = 9; }, "clients.exitPoints: needs at least maxClients"},
         {"first shelf behind a zone", [](json& d) { d["shelves"][0]["zone"] = "KeyboardShelf"; }, "shelves[0].zone: the first shelf must be open"},
+        // The tuning of each subsystem's section.
+        {"wall colour as a name", [](json& d) { d["floor"]["wallColor"] = "white"; }, "floor.wallColor: expected [r, g, b]"},
+        {"missing machine colour", [](json& d) { d["production"].erase("machineColor"); }, "production.machineColor: missing"},
+        {"missing section", [](json& d) { d.erase("expansion"); }, "expansion: missing"},
+        {"turn speed of zero", [](json& d) { d["clients"]["angularSpeed"] = 0; }, "clients.angularSpeed: expected a number in 1.0"},
+        {"empty money pool", [](json& d) { d["player"]["moneyPool"]["size"] = 0; }, "player.moneyPool.size: expected an integer in 1..500"},
+        {"shopper pool as text", [](json& d) { d["clients"]["moneyPool"]["size"] = "12"; }, "clients.moneyPool.size: expected an integer"},
+        {"no confetti", [](json& d) { d["expansion"]["confetti"]["count"] = 0; }, "expansion.confetti.count: expected an integer in 1.."},
+        {"far clip too near", [](json& d) { d["camera"]["farClip"] = 0.2; }, "camera.farClip: expected a number in 10"},
+        {"far clip at the near one", [](json& d) { d["camera"]["nearClip"] = 10; d["camera"]["farClip"] = 10; }, "camera.farClip: must lie beyond nearClip"},
+        {"dead zone past the rim", [](json& d) { d["joystick"]["deadZone"] = 1.5; }, "joystick.deadZone: expected a number in 0"},
+        {"counter without layers", [](json& d) { d["register"]["moneyLayers"] = 0; }, "register.moneyLayers: expected an integer in 1..100"},
+        {"box colour out of range", [](json& d) { d["goods"]["boxColor"] = {0.5, -0.1, 0}; }, "goods.boxColor: expected numbers in 0..1"},
     };
     for (const Case& c : cases) {
         json doc = ShippedDocument();

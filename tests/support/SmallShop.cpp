@@ -35,10 +35,10 @@ Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 content::StoreData ShopData(const SmallShopOptions& o) {
     content::StoreData d;
     d.file = "small shop";
-    d.floorSize = {16, 0.2f, 16};
-    d.playerStart = {0, 0, 0};
-    d.moveSpeed = 5;
-    d.startMoney = o.startMoney;
+    d.floor.size = {16, 0.2f, 16};
+    d.player.start = {0, 0, 0};
+    d.player.moveSpeed = 5;
+    d.money.startMoney = o.startMoney;
 
     content::ProductData mouse;
     mouse.type = Game::ItemType::Mouse;
@@ -71,8 +71,8 @@ content::StoreData ShopData(const SmallShopOptions& o) {
     c.rotationDuration = o.rotationDuration;
     const engine::Color colors[] = {{0.85f, 0.25f, 0.3f, 1}, {0.3f, 0.75f, 0.4f, 1}, {0.55f, 0.4f, 0.85f, 1}};
     for (int i = 0; i < o.looks; ++i) c.looks.push_back({"Shopper " + std::to_string(i), colors[i % 3]});
-    d.garbagePosition = {5.5f, 0, -2};
-    d.garbageCapacity = 10;
+    d.garbage.position = {5.5f, 0, -2};
+    d.garbage.capacity = 10;
     return d;
 }
 
@@ -88,7 +88,7 @@ SmallShop::SmallShop(SmallShopOptions o) : options(o), data(ShopData(o)) {
     joystick = built.joystick;
     money = built.money;
     station = built.stations.front();
-    shelf = built.shelves.front();
+    shelf = built.shelves.front().shelf;
     cashier = built.cashier;
     spawner = built.spawner;
     garbage = built.garbage;

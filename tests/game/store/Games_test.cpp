@@ -99,10 +99,10 @@ TEST_F(StoreFixture, AShelfOpenedByAZoneJoinsTheChoiceAndOtherHoldersDoNot) {
 
     // Buying the keyboard shelf's zone adds the shelf and a further set of shoppers.
     b.store.money->moneyAmount = 1000;
-    b.store.player->GetTransform().SetPosition(b.store.zones[1]->DeactiveObject->GetTransform().Position());
+    b.store.player->GetTransform().SetPosition(b.store.zones[1].zone->DeactiveObject->GetTransform().Position());
     Shelf* keyboard = nullptr;
     for (const auto& s : b.store.shelves)
-        if (s->_requiredItemType == ItemType::Keyboard) keyboard = s.Get();
+        if (s.shelf->_requiredItemType == ItemType::Keyboard) keyboard = s.shelf.Get();
     ASSERT_NE(keyboard, nullptr);
     for (int i = 0; i < 60 && games._shelves->size() < 2; ++i) b.scene.Step(1.0f / 60.0f);
     ASSERT_EQ(games._shelves->size(), 2u);

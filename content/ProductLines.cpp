@@ -1,0 +1,47 @@
+#include "content/ProductLines.h"
+
+#include <type_traits>
+
+#include "content/DataReader.h"
+#include "game/production/ProductSpawner.h"
+
+namespace content {
+namespace {
+
+using Game::ItemType;
+using engine::VisualShape;
+
+template <class Station>
+Game::ProductSpawner& Add(engine::GameObject& o, Game::Inventory& playerStack) {
+    auto& station = o.AddComponent<Station>();
+    // The mouse station spells its field with a dotless ı.
+    if constexpr (std::is_same_v<Station, Game::Spawner>)
+        station.ınventory = &playerStack;
+    else
+        station.inventory = &playerStack;
+    return station;
+}
+
+constexpr std::array<ProductLine, 8> kLines{{
+    {ItemType::Headphone, "HeadPhone", "ShelfHead", "icon_Headphone", VisualShape::Box, &Add<Game::Headphone>},
+    {ItemType::Laptop, "Laptop", "ShelfLaptop", "icon_Laptop", VisualShape::Box, &Add<Game::Laptop>},
+    {ItemType::Keyboard, "KeyBoard", "ShelfKey", "icon_Keyboard", VisualShape::Box, &Add<Game::Keyboard>},
+    {ItemType::Phone, "Phone", "ShelfPhone", "icon_Phone", VisualShape::Box, &Add<Game::Phone>},
+    {ItemType::WashingMachine, "Wash", "ShelfWash", "icon_WashingMachine", VisualShape::Box, &Add<Game::Wash>},
+    {ItemType::Mouse, "Mouse", "Shelf", "icon_Mouse", VisualShape::Box, &Add<Game::Spawner>},
+    {ItemType::Tv, "Tv", "ShelfTv", "icon_Tv", VisualShape::Box, &Add<Game::Tv>},
+    {ItemType::Freezer, "Freezer", "ShelfFridge", "icon_Freezer", VisualShape::Box, &Add<Game::Freezer>},
+}};
+
+}  // namespace
+
+const std::array<ProductLine, 8>& ProductLines() { return kLines; }
+
+const ProductLine& LineOf(ItemType type) {
+    // Rows follow the ItemType values, None (0) having none.
+    const int i = int(type) - 1;
+    if (i < 0 || i >= int(kLines.size())) throw ContentError("no product line for " + std::string(Game::ItemTypeName(type)));
+    return kLines[std::size_t(i)];
+}
+
+}  // namespace content

@@ -1,0 +1,71 @@
+#include "content/prefabs/Pieces.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/nav/NavShapes.h"
+#include "engine/ui/Visual.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vector3;
+
+GameObject& Child(engine::Scene& scene, const std::string& name, GameObject& parent, const Vector3& localPosition) {
+    GameObject& o = scene.CreateObject(name, &parent.GetTransform());
+    o.GetTransform().SetLocalPosition(localPosition);
+    return o;
+}
+
+GameObject& Solid(engine::Scene& scene, const std::string& name, GameObject* parent, const Vector3& localCenter,
+                  const Vector3& size, const engine::Color& color) {
+    GameObject& o = scene.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+    o.GetTransform().SetLocalPosition(localCenter);
+    o.AddComponent<engine::BoxCollider>().size = size;
+    auto& obstacle = o.AddComponent<engine::NavObstacle>();
+    obstacle.SetSize(size);
+    o.AddComponent<engine::Visual>(engine::VisualShape::Box, size, color);
+    return o;
+}
+
+engine::BoxCollider& TriggerBox(GameObject& o, const Vector3& center, const Vector3& size) {
+    auto& box = o.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.center = center;
+    box.size = size;
+    return box;
+}
+
+void CheckOnFloor(const DataReader& r, const char* key, const Vector3& p, const FloorData& floor) {
+    if (std::abs(p.x) > floor.size.x * 0.5f || std::abs(p.z) > floor.size.z * 0.5f) r.Fail(key, "lies outside the floor");
+}
+
+std::string ZoneRef(const DataReader& r, const StoreData& d) {
+    if (!r.Has("zone")) return {};
+    std::string name = r.String("zone");
+    if (!d.Zone(name)) r.Fail("zone", "no zone named \"" + name + "\"");
+    return name;
+}
+
+Game::ItemType TypeOf(const DataReader& r, const char* key) {
+    const std::string name = r.String(key);
+    for (int t = 1; t <= 8; ++t)
+        if (Game::ItemTypeName(Game::ItemType(t)) == name) return Game::ItemType(t);
+    r.Fail(key, "unknown product type \"" + name + "\" (Headphone, Laptop, Keyboard, Phone, WashingMachine, Mouse, Tv, Freezer)");
+}
+
+Game::ItemType ProductRef(const DataReader& r, const StoreData& d) {
+    const Game::ItemType t = TypeOf(r, "type");
+    for (const auto& p : d.products)
+        if (p.type == t) return t;
+    r.Fail("type", "no entry in products for this type");
+}
+
+LinePlace ReadLinePlace(const DataReader& r, const StoreData& d) {
+    LinePlace place{ProductRef(r, d), r.Vec3("position"), {}};
+    CheckOnFloor(r, "position", place.position, d.floor);
+    place.zone = ZoneRef(r, d);
+    return place;
+}
+
+}  // namespace content

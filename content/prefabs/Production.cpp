@@ -1,0 +1,46 @@
+#include "content/prefabs/Production.h"
+
+#include <string>
+
+#include "content/ProductLines.h"
+#include "content/prefabs/Pieces.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Visual.h"
+#include "game/production/ProductSpawner.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vector3;
+
+void ReadProduction(const DataReader& root, StoreData& d) {
+    for (const auto& s : root.Items("stations", 1)) {
+        LinePlace place = ReadLinePlace(s, d);
+        d.stations.push_back({place.type, place.position, std::move(place.zone)});
+    }
+    const DataReader production = root.Child("production");
+    d.production.machineColor = production.Colour("machineColor");
+    d.production.padColor = production.Colour("padColor");
+}
+
+Game::ProductSpawner& BuildStation(engine::Scene& scene, const Kit& kit, const StationData& data, const ProductionData& look,
+                                   Game::Inventory& playerStack) {
+    const ProductLine& line = LineOf(data.type);
+    GameObject& o = scene.CreateObject(std::string(Game::ItemTypeName(data.type)) + "Station");
+    o.SetTag(std::string(line.stationTag));
+    o.GetTransform().SetPosition(data.position);
+    TriggerBox(o, {0, 1, 0}, {2.2f, 2, 2.2f});
+    Game::ProductSpawner& station = line.addStation(o, playerStack);
+    station._selectedItemType = data.type;
+    station.spawnPrefab = *kit.Goods(data.type);
+    station.spawnParent = playerStack._itemsHolder;
+
+    GameObject& pad = Child(scene, "Pad", o, {0, 0.02f, 0});
+    station.indicatorImage = &pad.AddComponent<engine::Image>("station_pad");
+    pad.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{2.2f, 0.04f, 2.2f}, look.padColor).castsShadow = false;
+    Solid(scene, "Machine", &o, {0, 0.7f, 1.6f}, {1.8f, 1.4f, 0.8f}, look.machineColor);
+    return station;
+}
+
+}  // namespace content
