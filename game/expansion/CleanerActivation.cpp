@@ -1,0 +1,89 @@
+#include "game/expansion/CleanerActivation.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/store/ProgressStore.h"
+#include "game/money/MoneyManager.h"
+
+namespace Game {
+
+namespace {
+std::string KeyOf(const engine::Ref<engine::GameObject>& object, const char* field) {
+    if (const engine::GameObject* o = object.Get()) return o->Name() + "_active";
+    engine::Log::Warning(std::string("CleanerActivation: no ") + field);
+    return {};
+}
+}  // namespace
+
+void CleanerActivation::Start() {
+    interactableObjectPrefsKey = KeyOf(interactableObject, "interactableObject");
+    DeactivePrefsKey = KeyOf(DeactiveObject, "DeactiveObject");
+
+    engine::ProgressStore& store = engine::ProgressStore::Default();
+    // Kept for the record; only the switched-off object's key decides.
+    if (!interactableObjectPrefsKey.empty()) (void)store.GetInt(interactableObjectPrefsKey, 0);
+    if (!interactableObjectZonePrefsKey.empty()) (void)store.GetInt(interactableObjectZonePrefsKey, 0);
+    isOpen = !DeactivePrefsKey.empty() && store.GetInt(DeactivePrefsKey, 0) == 1;
+
+    UpdatePriceText();
+    if (MoneyManager* manager = moneyManager.Get()) manager->UpdateMoneyUI();
+    if (isOpen) SwitchObjects();
+}
+
+void CleanerActivation::Update() {
+    MoneyManager* manager = moneyManager.Get();
+    if (!manager) {
+        if (!warnedNoManager_) engine::Log::Warning("CleanerActivation: no moneyManager");
+        warnedNoManager_ = true;
+        return;
+    }
+    manager->UpdateMoneyUI();
+    manager->SaveMoney();
+}
+
+void CleanerActivation::OnTriggerEnter(engine::Collider& other) {
+    // Only the moment of entry counts: a player who waits inside while the balance grows must
+    // step out and in again.
+    if (isOpen || !other.CompareTag("Player")) return;
+    MoneyManager* manager = moneyManager.Get();
+    if (!manager || manager->moneyAmount < areaPrice) return;
+    isOpen = true;
+    // No flush here: the balance save of the first step carries these keys too.
+    engine::ProgressStore& store = engine::ProgressStore::Default();
+    for (const std::string* key : {&interactableObjectPrefsKey, &interactableObjectZonePrefsKey, &DeactivePrefsKey})
+        if (!key->empty()) store.SetInt(*key, 1);
+    StartJob(PayForArea());
+}
+
+engine::Job CleanerActivation::PayForArea() {
+    while (areaPrice > 0) {
+        MoneyManager* manager = moneyManager.Get();
+        if (!manager) {
+            engine::Log::Warning("CleanerActivation: moneyManager gone during the payment");
+            co_return;
+        }
+        // As at the zones, the last step takes only what is left: the spot never costs more
+        // than its price, and a balance that covered the price never goes below zero.
+        const std::int32_t step = std::min(kPayStep, areaPrice);
+        manager->moneyAmount -= step;
+        areaPrice -= step;
+        UpdatePriceText();
+        manager->UpdateMoneyUI();
+        manager->SaveMoney();
+        co_await engine::NextFrame{};
+    }
+    SwitchObjects();
+}
+
+void CleanerActivation::SwitchObjects() {
+    if (engine::GameObject* on = interactableObject.Get()) on->SetActive(true);
+    if (engine::GameObject* off = DeactiveObject.Get()) off->SetActive(false);
+}
+
+void CleanerActivation::UpdatePriceText() {
+    if (engine::Text* text = priceText.Get()) text->SetText("$" + std::to_string(areaPrice));
+}
+
+}  // namespace Game
