@@ -368,7 +368,7 @@ bool TweenManager::GotoTween(std::uint32_t index, double t) {
         loop = s.loops > 0 ? s.loops - 1 : 0;
     } else {
         const double tt = std::max(t, 0.0);
-        loop = std::int64_t(std::floor(tt / s.duration));
+        loop = std::int64_t(tt / s.duration);  // tt >= 0: the cast floors, without a libm call per tween
         fraction = std::min(1.0f, float((tt - double(loop) * s.duration) / s.duration));
     }
     if (s.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1 - fraction;
@@ -452,7 +452,7 @@ bool TweenManager::GotoSequence(std::uint32_t index, double t, bool callbacks) {
             position = duration;
         } else {
             const double tt = std::max(t, 0.0);
-            loop = std::int64_t(std::floor(tt / duration));
+            loop = std::int64_t(tt / duration);  // tt >= 0: the cast floors
             position = std::min(duration, float(tt - double(loop) * duration));
         }
     }
