@@ -57,7 +57,7 @@ void NoDisplay(std::ostream& err, const std::string& why) {
 
 void* GlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
-// One window run, in the parts of its loop: setup, events, keyboard input, the frame, the
+// One window run, one method per concern: setup, events, keyboard input, the frame, the
 // screenshot, presenting, and the closing report. Members go in reverse order: the sound device
 // before the scene, the scene before the renderer, the GL context last.
 class WindowRun {
