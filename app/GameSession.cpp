@@ -32,7 +32,19 @@ int GameSession::Open(const SessionOptions& options, std::ostream& err) {
     engine::DefaultRandom().Seed(options.seed);
     Game::VariableClass::ResetToInitialValues();
     content::BuildStore(scene, data, store);
+    if (options.bot) bot_.emplace(scene, store);
     return 0;
+}
+
+void GameSession::Frame(float frameTime) {
+    if (bot_ && frames_ > 0) bot_->Think();
+    scene.Step(frameTime);
+    ++frames_;
+    const double now = scene.GetTime().TimeSinceStartPrecise();
+    if (now - lastCheckpoint_ >= 30) {
+        progress.Checkpoint();
+        lastCheckpoint_ = now;
+    }
 }
 
 void GameSession::Close() {

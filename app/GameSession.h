@@ -1,11 +1,18 @@
 #pragma once
 // What the headless runner and the window share: the store's data, the save file, the seed and
-// the built store scene, opened in that order with the same messages.
+// the built store scene, opened in that order with the same messages, and the outer loop around
+// the scene's frame (the bot, the step, the periodic checkpoint), written once here.
+//
+//   GameSession session;
+//   if (int code = session.Open({seed, save, data, bot}, std::cerr)) return code;
+//   while (running) session.Frame(frameTime);
+//   session.Close();
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "app/Bot.h"
 #include "content/Store.h"
 #include "content/StoreData.h"
 #include "engine/core/Scene.h"
@@ -17,6 +24,7 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     std::string save;  // empty: the per-user default location
     std::string data;  // empty: the shipped store data
+    bool bot = false;  // the bot plays, through the joystick model
 };
 
 class GameSession {
@@ -24,6 +32,10 @@ public:
     // 0 when the store is built; otherwise the exit code (2: bad data, 3: save in use), with a
     // message on `err`.
     int Open(const SessionOptions& options, std::ostream& err);
+    // One turn of the outer loop: the bot moves the joystick model, the scene runs one frame of
+    // `frameTime` seconds, and every 30 simulated seconds the save's log is folded into the file
+    // (a quiet moment, never every frame). The bot sits out the first frame, which loads the save.
+    void Frame(float frameTime);
     // Flushes what the game wrote; the save file stays open until the session ends.
     void Close();
 
@@ -36,6 +48,11 @@ private:
 public:
     engine::Scene scene;
     content::StoreScene store;
+
+private:
+    std::optional<Bot> bot_;  // built with the store, when the bot plays
+    long frames_ = 0;
+    double lastCheckpoint_ = 0;
 };
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/Bot.h"
 #include "app/GameSession.h"
 #include "app/Screenshot.h"
 #include "app/SoundDevice.h"
@@ -18,7 +17,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/AudioOutput.h"
-#include "engine/store/ProgressStore.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
@@ -59,208 +57,254 @@ void NoDisplay(std::ostream& err, const std::string& why) {
 
 void* GlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
-}  // namespace
+// One window run, one method per concern: setup, events, keyboard input, the frame, the
+// screenshot, presenting, and the closing report. Members go in reverse order: the sound device
+// before the scene, the scene before the renderer, the GL context last.
+class WindowRun {
+public:
+    WindowRun(const WindowOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err), capture_(!options.screenshot.empty()) {}
 
-int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err) {
-    if (!HasDisplay()) {
-        NoDisplay(err, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-        return 2;
+    int Run() {
+        if (const int code = Setup(); code != 0) return code;
+        while (running_) {
+            PollEvents();
+            if (!running_) break;
+            if (paused_) {
+                WaitWhilePaused();
+                continue;
+            }
+            KeyboardInput();
+            Frame();
+            if (!Screenshot()) {
+                session_.Close();
+                return 1;
+            }
+            Present();
+        }
+        session_.Close();
+        Report();
+        return 0;
     }
-    SdlSession sdl;
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is a touch, not also a mouse press
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        NoDisplay(err, std::string("SDL video: ") + SDL_GetError());
-        return 2;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    sdl.window = SDL_CreateWindow("Storefloor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!sdl.window) {
-        NoDisplay(err, std::string("window: ") + SDL_GetError());
-        return 2;
-    }
-    sdl.context = SDL_GL_CreateContext(sdl.window);
-    if (!sdl.context) {
-        NoDisplay(err, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
-        return 2;
-    }
-    const bool capture = !options.screenshot.empty();
-    SDL_GL_SetSwapInterval(options.vsync && !capture ? 1 : 0);
 
-    engine::Renderer renderer;
-    std::string problem;
-    if (!renderer.Init(&GlProc, kFontPath, problem)) {
-        NoDisplay(err, "renderer: " + problem);
-        return 2;
-    }
-    GameSession session;
-    if (const int code = session.Open({options.seed, options.save, options.data}, err); code != 0) return code;
-    engine::Scene& scene = session.scene;
-    content::StoreScene& built = session.store;
-    engine::ProgressStore& store = session.progress;
-    renderer.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
-    renderer.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
-    renderer.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
-    for (const auto& p : session.data.products) renderer.SetSpriteColor(std::string(content::LineOf(p.type).icon), p.color);
+private:
+    // SDL, the GL context, the renderer, the session and the sound; 0 or the exit code.
+    int Setup() {
+        if (!HasDisplay()) {
+            NoDisplay(err_, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+            return 2;
+        }
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is a touch, not also a mouse press
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            NoDisplay(err_, std::string("SDL video: ") + SDL_GetError());
+            return 2;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        sdl_.window = SDL_CreateWindow("Storefloor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!sdl_.window) {
+            NoDisplay(err_, std::string("window: ") + SDL_GetError());
+            return 2;
+        }
+        sdl_.context = SDL_GL_CreateContext(sdl_.window);
+        if (!sdl_.context) {
+            NoDisplay(err_, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+            return 2;
+        }
+        SDL_GL_SetSwapInterval(options_.vsync && !capture_ ? 1 : 0);
 
-    auto& screen = scene.Service<engine::Screen>();
-    int drawWidth = 0, drawHeight = 0;
-    auto resized = [&] {
-        SDL_GL_GetDrawableSize(sdl.window, &drawWidth, &drawHeight);
-        if (drawWidth > 0 && drawHeight > 0) screen.SetSize(drawWidth, drawHeight);
+        std::string problem;
+        if (!renderer_.Init(&GlProc, kFontPath, problem)) {
+            NoDisplay(err_, "renderer: " + problem);
+            return 2;
+        }
+        if (const int code = session_.Open({options_.seed, options_.save, options_.data, options_.bot}, err_); code != 0) return code;
+        engine::Scene& scene = session_.scene;
+        renderer_.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
+        renderer_.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
+        renderer_.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
+        for (const auto& p : session_.data.products) renderer_.SetSpriteColor(std::string(content::LineOf(p.type).icon), p.color);
+
+        screen_ = &scene.Service<engine::Screen>();
+        Resized();
+        input_ = &scene.Service<engine::UiInput>();
+
+        // Sound follows the scene's playing sources; a capture stays silent.
+        if (!capture_) speaker_.Open(err_);
+        sounds_ = &scene.Service<engine::AudioOutput>();
+
+        // The wall clock without the paused stretches, so waits do not run out while paused. A
+        // capture runs on the frame time alone, like a headless run.
+        start_ = Clock::now();
+        if (!capture_) scene.SetRealClock([this] { return std::chrono::duration<double>(Clock::now() - start_).count() - pausedSeconds_; });
+        scene.SetRenderHook([this] {
+            const auto t0 = Clock::now();
+            renderer_.Render(session_.scene, drawWidth_, drawHeight_);
+            renderMs_ += Millis(Clock::now() - t0);
+        });
+        last_ = Clock::now();
+        return 0;
+    }
+
+    void Resized() {
+        SDL_GL_GetDrawableSize(sdl_.window, &drawWidth_, &drawHeight_);
+        if (drawWidth_ > 0 && drawHeight_ > 0) screen_->SetSize(drawWidth_, drawHeight_);
         float dpi = 0;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(sdl.window), &dpi, nullptr, nullptr) == 0 && dpi > 0) screen.SetDpi(dpi);
-    };
-    resized();
-
-    Bot bot(scene, built);
-    auto& input = scene.Service<engine::UiInput>();
-
-    // Sound follows the scene's playing sources; a capture stays silent.
-    SoundMixer mixer;
-    SoundDevice speaker(mixer);
-    if (!capture) speaker.Open(err);
-    auto& sounds = scene.Service<engine::AudioOutput>();
-    WindowProbe probe{scene, built, 0, sdl.window};
-
-    // The wall clock without the paused stretches, so waits do not run out while paused. A
-    // capture runs on the frame time alone, like a headless run.
-    double pausedSeconds = 0;
-    const auto start = Clock::now();
-    auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    if (!capture) scene.SetRealClock([&] { return wall() - pausedSeconds; });
-
-    double renderMs = 0;
-    scene.SetRenderHook([&] {
-        const auto t0 = Clock::now();
-        renderer.Render(scene, drawWidth, drawHeight);
-        renderMs += Millis(Clock::now() - t0);
-    });
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(sdl_.window), &dpi, nullptr, nullptr) == 0 && dpi > 0) screen_->SetDpi(dpi);
+    }
 
     // Window coordinates (y down) to drawable pixels (y up), for high-DPI screens.
-    auto toScreen = [&](int x, int y) {
+    engine::Vector2 ToScreen(int x, int y) const {
         int w = 1, h = 1;
-        SDL_GetWindowSize(sdl.window, &w, &h);
-        const float sx = float(drawWidth) / float(w), sy = float(drawHeight) / float(h);
-        return engine::Vector2{float(x) * sx, float(drawHeight) - float(y) * sy};
-    };
-    auto touchId = [](SDL_FingerID finger) { return kFirstTouchPointer + int(finger & 0x3fff); };
+        SDL_GetWindowSize(sdl_.window, &w, &h);
+        const float sx = float(drawWidth_) / float(w), sy = float(drawHeight_) / float(h);
+        return engine::Vector2{float(x) * sx, float(drawHeight_) - float(y) * sy};
+    }
+    static int TouchId(SDL_FingerID finger) { return kFirstTouchPointer + int(finger & 0x3fff); }
 
-    bool running = true, paused = false, mouseDown = false;
-    long frame = 0;
-    double logicTotal = 0, renderTotal = 0, lastCheckpoint = 0;
-    auto last = Clock::now();
-    while (running) {
+    // Quit, focus and size changes; the mouse and touches go to the engine's pointer input, which
+    // handles them at the next frame's Input stage.
+    void PollEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
+                case SDL_QUIT: running_ = false; break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
-                    if (!capture && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused = true;
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused = false;
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+                    if (!capture_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
                     break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                    if (e.key.keysym.sym == SDLK_ESCAPE) running_ = false;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                        input.PointerDown(kMousePointer, toScreen(e.button.x, e.button.y));
-                        mouseDown = true;
+                        input_->PointerDown(kMousePointer, ToScreen(e.button.x, e.button.y));
+                        mouseDown_ = true;
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(kMousePointer, toScreen(e.motion.x, e.motion.y));
+                    if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) input_->PointerMove(kMousePointer, ToScreen(e.motion.x, e.motion.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                        input.PointerUp(kMousePointer, toScreen(e.button.x, e.button.y));
-                        mouseDown = false;
+                    if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                        input_->PointerUp(kMousePointer, ToScreen(e.button.x, e.button.y));
+                        mouseDown_ = false;
                     }
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    const engine::Vector2 at{e.tfinger.x * float(drawWidth), (1.0f - e.tfinger.y) * float(drawHeight)};
-                    const int id = touchId(e.tfinger.fingerId);
-                    if (e.type == SDL_FINGERDOWN) input.PointerDown(id, at);
-                    if (e.type == SDL_FINGERMOTION) input.PointerMove(id, at);
-                    if (e.type == SDL_FINGERUP) input.PointerUp(id, at);
+                    const engine::Vector2 at{e.tfinger.x * float(drawWidth_), (1.0f - e.tfinger.y) * float(drawHeight_)};
+                    const int id = TouchId(e.tfinger.fingerId);
+                    if (e.type == SDL_FINGERDOWN) input_->PointerDown(id, at);
+                    if (e.type == SDL_FINGERMOTION) input_->PointerMove(id, at);
+                    if (e.type == SDL_FINGERUP) input_->PointerUp(id, at);
                     break;
                 }
                 default: break;
             }
         }
-        if (!running) break;
-        if (paused) {
-            // Let go of everything held, then wait for the focus to come back.
-            if (mouseDown) input.PointerUp(kMousePointer, {0, 0});
-            mouseDown = false;
-            if (auto* stick = built.joystick.Get()) stick->SetKeyboardAxes(0, 0);
-            const auto t0 = Clock::now();
-            SDL_WaitEventTimeout(nullptr, 100);
-            pausedSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-            last = Clock::now();
-            continue;
-        }
+    }
 
-        if (auto* stick = built.joystick.Get()) {
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            const float x = float((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) - (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
-            const float y = float((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) - (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
-            stick->SetKeyboardAxes(x, y);
-        }
-
-        const auto now = Clock::now();
-        const float dt = capture ? 1.0f / 60.0f : float(std::chrono::duration<double>(now - last).count());
-        last = now;
-        if (options.bot) bot.Think();
-        renderMs = 0;
+    // Let go of everything held, then wait for the focus to come back.
+    void WaitWhilePaused() {
+        if (mouseDown_) input_->PointerUp(kMousePointer, {0, 0});
+        mouseDown_ = false;
+        if (auto* stick = session_.store.joystick.Get()) stick->SetKeyboardAxes(0, 0);
         const auto t0 = Clock::now();
-        scene.Step(dt);
+        SDL_WaitEventTimeout(nullptr, 100);
+        pausedSeconds_ += std::chrono::duration<double>(Clock::now() - t0).count();
+        last_ = Clock::now();
+    }
+
+    // WASD and the arrow keys steer the joystick model as held keys, read once a frame.
+    void KeyboardInput() {
+        auto* stick = session_.store.joystick.Get();
+        if (!stick) return;
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        const float x = float((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) - (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
+        const float y = float((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) - (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
+        stick->SetKeyboardAxes(x, y);
+    }
+
+    // The session's frame on the wall clock (a capture: a fixed 1/60 s); the scene renders inside
+    // it, through the render hook. Then the sound and the test's probe.
+    void Frame() {
+        const auto now = Clock::now();
+        const float dt = capture_ ? 1.0f / 60.0f : float(std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+        renderMs_ = 0;
+        const auto t0 = Clock::now();
+        session_.Frame(dt);
         const double stepMs = Millis(Clock::now() - t0);
-        const double drawMs = renderMs;  // the render hook ran inside the step
-        ++frame;
-        if (speaker.IsOpen()) mixer.Update(sounds);
-        if (options.onFrame) {
-            probe.frame = frame;
-            options.onFrame(probe);
+        logicTotal_ += stepMs - renderMs_;
+        renderTotal_ += renderMs_;
+        ++frame_;
+        if (speaker_.IsOpen()) mixer_.Update(*sounds_);
+        if (options_.onFrame) {
+            WindowProbe probe{session_.scene, session_.store, frame_, sdl_.window};
+            options_.onFrame(probe);
         }
+    }
 
-        if (capture && frame >= options.frames) {
-            std::vector<std::uint8_t> pixels;
-            if (!renderer.ReadPixels(drawWidth, drawHeight, pixels) || !WritePng(options.screenshot, drawWidth, drawHeight, pixels)) {
-                err << "storefloor: cannot write the screenshot " << options.screenshot << "\n";
-                session.Close();
-                return 1;
-            }
-            running = false;
+    // A capture writes its last frame and ends the run; false when the file cannot be written.
+    bool Screenshot() {
+        if (!capture_ || frame_ < options_.frames) return true;
+        std::vector<std::uint8_t> pixels;
+        if (!renderer_.ReadPixels(drawWidth_, drawHeight_, pixels) || !WritePng(options_.screenshot, drawWidth_, drawHeight_, pixels)) {
+            err_ << "storefloor: cannot write the screenshot " << options_.screenshot << "\n";
+            return false;
         }
+        running_ = false;
+        return true;
+    }
+
+    void Present() {
         const auto s0 = Clock::now();
-        SDL_GL_SwapWindow(sdl.window);
-        logicTotal += stepMs - drawMs;
-        renderTotal += drawMs + Millis(Clock::now() - s0);
+        SDL_GL_SwapWindow(sdl_.window);
+        renderTotal_ += Millis(Clock::now() - s0);
+    }
 
-        if (scene.GetTime().TimeSinceStartPrecise() - lastCheckpoint >= 30) {
-            store.Checkpoint();
-            lastCheckpoint = scene.GetTime().TimeSinceStartPrecise();
+    void Report() {
+        if (frame_ > 0) {
+            char line[160];
+            std::snprintf(line, sizeof line, "frames: %ld at %dx%d, logic %.2f ms, rendering %.2f ms per frame (%.0f frames a second)", frame_,
+                          drawWidth_, drawHeight_, logicTotal_ / double(frame_), renderTotal_ / double(frame_),
+                          1000.0 * double(frame_) / (logicTotal_ + renderTotal_));
+            out_ << line << "\n";
         }
+        if (capture_) out_ << "screenshot: " << options_.screenshot << "\n";
     }
-    session.Close();
 
-    if (frame > 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "frames: %ld at %dx%d, logic %.2f ms, rendering %.2f ms per frame (%.0f frames a second)", frame, drawWidth,
-                      drawHeight, logicTotal / double(frame), renderTotal / double(frame), 1000.0 * double(frame) / (logicTotal + renderTotal));
-        out << line << "\n";
-    }
-    if (capture) out << "screenshot: " << options.screenshot << "\n";
-    return 0;
-}
+    const WindowOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    const bool capture_;
+
+    SdlSession sdl_;
+    engine::Renderer renderer_;
+    GameSession session_;
+    SoundMixer mixer_;
+    SoundDevice speaker_{mixer_};
+    engine::Screen* screen_ = nullptr;
+    engine::UiInput* input_ = nullptr;
+    engine::AudioOutput* sounds_ = nullptr;
+
+    bool running_ = true, paused_ = false, mouseDown_ = false;
+    int drawWidth_ = 0, drawHeight_ = 0;
+    long frame_ = 0;
+    double pausedSeconds_ = 0, renderMs_ = 0, logicTotal_ = 0, renderTotal_ = 0;
+    Clock::time_point start_, last_;
+};
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err) { return WindowRun(options, out, err).Run(); }
 
 }  // namespace app

@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/Bot.h"
 #include "app/GameSession.h"
 #include "content/Store.h"
 #include "engine/core/Scene.h"
-#include "engine/store/ProgressStore.h"
 #include "game/checkout/Cashier.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
@@ -28,16 +26,14 @@ std::string Clock(double seconds) {
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunResult result;
     GameSession session;
-    result.exitCode = session.Open({options.seed, options.save, options.data}, err);
+    result.exitCode = session.Open({options.seed, options.save, options.data, options.bot}, err);
     if (result.exitCode != 0) return result;
     engine::Scene& scene = session.scene;
     content::StoreScene& built = session.store;
-    engine::ProgressStore& store = session.progress;
-    Bot bot(scene, built);
 
     long served = 0;
     auto* cashier = built.cashier.Get();
-    const double frameTime = options.frameTime;
+    const float frameTime = options.frameTime;
     auto now = [&] { return Clock(scene.GetTime().TimeSinceStartPrecise()); };
     cashier->ClientPaid.Subscribe([&](Game::Client*) {
         ++served;
@@ -50,23 +46,16 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         }
 
     // Zones restored from the save open silently at the first run; report them once.
-    scene.Step(float(frameTime));
+    session.Frame(frameTime);
     for (const content::StoreZone& z : built.zones)
         if (z.zone && z.zone->isOpen) out << now() << " zone already open: " << z.name << "\n";
 
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);
-    double lastCheckpoint = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     for (long f = 1; f < frames; ++f) {
-        if (options.bot) bot.Think();
-        scene.Step(float(frameTime));
+        session.Frame(frameTime);
         if ((f + 1) % framesPerMinute == 0) out << now() << " balance: " << built.money->moneyAmount << "\n";
-        // Keep the save's log short at quiet moments, never on every frame.
-        if (scene.GetTime().TimeSinceStartPrecise() - lastCheckpoint >= 30) {
-            store.Checkpoint();
-            lastCheckpoint = scene.GetTime().TimeSinceStartPrecise();
-        }
     }
     session.Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -72,7 +72,7 @@ public:
     // False for a layer the controller does not have.
     bool HasState(int layer, int stateNameHash) const;
     // One step of every layer by deltaTime (0: evaluate transitions only). Works while disabled.
-    // (Named as the mainstream engines name it; the component has no frame tick of its own.)
+    // (The Animators stage calls it, a test may too; the component has no frame tick of its own.)
     void Update(float deltaTime);
 
     int LayerCount() const { return int(layers_.size()); }

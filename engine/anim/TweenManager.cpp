@@ -59,15 +59,10 @@ TweenManager* TweenManager::FromHandle(Handle manager) {
     return static_cast<TweenManager*>(Object::Resolve(manager));
 }
 
-TweenManager::Slot* TweenManager::Find(std::uint32_t index, std::uint32_t generation) {
-    if (index >= slots_.size()) return nullptr;
-    Slot& s = slots_[index];
-    return s.generation == generation && s.state == SlotState::Alive ? &s : nullptr;
-}
+// A generation is retired the moment a tween dies (Die), so a matching handle names a live tween.
+TweenManager::Slot* TweenManager::Find(std::uint32_t index, std::uint32_t generation) { return slots_.Find(index, generation); }
 
-const TweenManager::Slot* TweenManager::Find(std::uint32_t index, std::uint32_t generation) const {
-    return const_cast<TweenManager*>(this)->Find(index, generation);
-}
+const TweenManager::Slot* TweenManager::Find(std::uint32_t index, std::uint32_t generation) const { return slots_.Find(index, generation); }
 
 bool TweenManager::IsAlive(std::uint32_t index, std::uint32_t generation) const { return Find(index, generation) != nullptr; }
 
@@ -79,8 +74,8 @@ TweenManager::Slot* TweenManager::Lookup(Handle manager, std::uint32_t index, st
 std::size_t TweenManager::RunningCount() const {
     std::size_t n = 0;
     for (const Entry& e : running_) {
-        const Slot& s = slots_[e.index];
-        if (s.generation == e.generation && s.state == SlotState::Alive && !s.nested) ++n;
+        const Slot* s = Find(e.index, e.generation);
+        if (s && !s->nested) ++n;
     }
     return n;
 }
@@ -89,24 +84,15 @@ std::size_t TweenManager::RunningCount() const {
 
 std::uint32_t TweenManager::Allocate(Kind kind, Handle target, float duration) {
     CheckDuration(duration);
-    std::uint32_t i;
-    if (!free_.empty()) {
-        i = free_.back();
-        free_.pop_back();
-    } else {
-        i = std::uint32_t(slots_.size());
-        slots_.emplace_back();
-        extras_.emplace_back();
-    }
+    const Handle id = slots_.Add();  // a fresh Slot{}
+    const std::uint32_t i = id.index;
+    if (i >= extras_.size()) extras_.resize(i + 1);  // extras_[0] stays unused, as slot 0 does
     Slot& s = slots_[i];
-    const std::uint32_t generation = s.generation;
-    s = Slot{};
-    s.generation = generation;
     s.state = SlotState::Alive;
     s.kind = kind;
     s.target = target;
     s.duration = duration;
-    running_.push_back({i, generation});
+    running_.push_back({i, id.generation});
     return i;
 }
 
@@ -117,7 +103,7 @@ TweenHandle TweenManager::MakeTransformTween(Kind kind, Transform& target, Vecto
     s.raw[0] = endValue.x;
     s.raw[1] = endValue.y;
     s.raw[2] = endValue.z;
-    return TweenHandle(GetHandle(), i, s.generation);
+    return TweenHandle(GetHandle(), i, slots_.Generation(i));
 }
 
 TweenHandle TweenManager::Move(Transform& t, Vector3 v, float d) { return MakeTransformTween(Kind::Move, t, v, d, RotateMode::Fast); }
@@ -134,7 +120,7 @@ TweenHandle TweenManager::MakeValueTween(const Object& owner, int dims, const fl
     std::copy(endValue, endValue + dims, s.raw);
     extras_[i].get = std::move(get);
     extras_[i].set = std::move(set);
-    return TweenHandle(GetHandle(), i, s.generation);
+    return TweenHandle(GetHandle(), i, slots_.Generation(i));
 }
 
 TweenHandle TweenManager::To(const Object& owner, std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
@@ -191,7 +177,7 @@ TweenHandle TweenManager::To(const Object& owner, std::function<Color()> getter,
 
 Sequence TweenManager::CreateSequence(const Object* owner) {
     const std::uint32_t i = Allocate(Kind::Sequence, owner ? owner->GetHandle() : Handle{}, 0.0f);
-    return Sequence(GetHandle(), i, slots_[i].generation);
+    return Sequence(GetHandle(), i, slots_.Generation(i));
 }
 
 // Sequences --------------------------------------------------------------------------------------
@@ -257,8 +243,8 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
     const std::size_t count = running_.size();
     for (std::size_t k = 0; k < count; ++k) {
         const Entry entry = running_[k];
-        const Slot& s = slots_[entry.index];
-        if (s.generation != entry.generation || s.state != SlotState::Alive || s.nested) continue;
+        const Slot* s = Find(entry.index, entry.generation);
+        if (!s || s->nested) continue;
         try {
             StepOne(entry.index, deltaTime, unscaledDeltaTime);
         } catch (const std::exception& e) {
@@ -269,8 +255,8 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
     }
     if (staleEntries_ > 0) {
         std::erase_if(running_, [this](const Entry& e) {
-            const Slot& s = slots_[e.index];
-            return s.generation != e.generation || s.state != SlotState::Alive || s.nested;
+            const Slot* s = Find(e.index, e.generation);
+            return !s || s->nested;
         });
         staleEntries_ = 0;
     }
@@ -296,7 +282,7 @@ void TweenManager::StepOne(std::uint32_t index, float deltaTime, float unscaledD
     s.elapsed += s.unscaled ? unscaledDeltaTime : deltaTime;
     if (s.elapsed < -kTimeEpsilon) return;  // still in its delay
     if (s.elapsed < 0) s.elapsed = 0;
-    const std::uint32_t generation = s.generation;
+    const std::uint32_t generation = slots_.Generation(index);
     if (Goto(index, s.elapsed, true) && IsAlive(index, generation)) Finish(index);
 }
 
@@ -370,7 +356,7 @@ void TweenManager::Startup(std::uint32_t index) {
 
 bool TweenManager::GotoTween(std::uint32_t index, double t) {
     if (!slots_[index].started) {
-        const std::uint32_t generation = slots_[index].generation;
+        const std::uint32_t generation = slots_.Generation(index);
         Startup(index);
         if (!IsAlive(index, generation)) return false;
     }
@@ -382,7 +368,7 @@ bool TweenManager::GotoTween(std::uint32_t index, double t) {
         loop = s.loops > 0 ? s.loops - 1 : 0;
     } else {
         const double tt = std::max(t, 0.0);
-        loop = std::int64_t(std::floor(tt / s.duration));
+        loop = std::int64_t(tt / s.duration);  // tt >= 0: the cast floors, without a libm call per tween
         fraction = std::min(1.0f, float((tt - double(loop) * s.duration) / s.duration));
     }
     if (s.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1 - fraction;
@@ -447,7 +433,7 @@ void TweenManager::Apply(std::uint32_t index, std::int64_t loop, float x) {
 
 bool TweenManager::GotoSequence(std::uint32_t index, double t, bool callbacks) {
     Slot& s = slots_[index];
-    const std::uint32_t generation = s.generation;
+    const std::uint32_t generation = slots_.Generation(index);
     Extra& e = extras_[index];
     if (!s.started) {
         s.started = true;
@@ -466,7 +452,7 @@ bool TweenManager::GotoSequence(std::uint32_t index, double t, bool callbacks) {
             position = duration;
         } else {
             const double tt = std::max(t, 0.0);
-            loop = std::int64_t(std::floor(tt / duration));
+            loop = std::int64_t(tt / duration);  // tt >= 0: the cast floors
             position = std::min(duration, float(tt - double(loop) * duration));
         }
     }
@@ -498,7 +484,7 @@ void TweenManager::RenderSequence(std::uint32_t index, float to, bool callbacks)
     Extra& e = extras_[index];
     const float from = e.lastRendered;
     if (from == to) return;
-    const std::uint32_t generation = slots_[index].generation;
+    const std::uint32_t generation = slots_.Generation(index);
     const bool forward = to > from;
     const std::size_t n = e.steps.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -542,7 +528,7 @@ void TweenManager::Finish(std::uint32_t index) {
 
 void TweenManager::CompleteAndKill(std::uint32_t index) {
     Slot& s = slots_[index];
-    const std::uint32_t generation = s.generation;
+    const std::uint32_t generation = slots_.Generation(index);
     if (s.loops >= 0) {
         Goto(index, FullDuration(s), false);
     } else if (s.duration > 0) {
@@ -599,7 +585,7 @@ void TweenManager::Die(std::uint32_t index) {
     Slot& s = slots_[index];
     if (s.state != SlotState::Alive) return;
     s.state = SlotState::Dead;
-    if (++s.generation == 0) s.generation = 1;
+    slots_.Retire(index);  // handles stop answering now; the slot is freed between passes
     dead_.push_back(index);
     ++staleEntries_;
     if (s.kind == Kind::Sequence)
@@ -614,7 +600,7 @@ void TweenManager::ReleaseDead() {
         for (std::uint32_t i : releasing_) {
             extras_[i] = Extra{};  // captured state may kill more tweens: they land in dead_
             slots_[i].state = SlotState::Free;
-            free_.push_back(i);
+            slots_.Release(i);
         }
         releasing_.clear();
     }

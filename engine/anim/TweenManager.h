@@ -21,6 +21,7 @@
 #include "engine/anim/TweenHandle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SlotTable.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
@@ -76,7 +77,6 @@ private:
 
     // Hot data, one per tween, walked every frame.
     struct Slot {
-        std::uint32_t generation = 1;
         SlotState state = SlotState::Free;
         Kind kind = Kind::Move;
         Ease ease = kDefaultEase;
@@ -161,9 +161,8 @@ private:
     double FullDuration(const Slot& s) const;
 
     Scene& scene_;
-    std::vector<Slot> slots_;
-    std::deque<Extra> extras_;  // a deque: a setter or callback running from here stays put while tweens are made
-    std::vector<std::uint32_t> free_;
+    SlotTable<Slot> slots_;     // slot 0 unused: a zero index is the null tween
+    std::deque<Extra> extras_;  // same index; a deque: a setter or callback running from here stays put while tweens are made
     std::vector<std::uint32_t> dead_;
     std::vector<Entry> running_;
     std::size_t staleEntries_ = 0;

@@ -47,7 +47,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 JobHandle Component::StartJob(Job job) {
-    // As in the mainstream engine: an inactive object runs no jobs.
+    // An inactive object runs no jobs: deactivation stops them, so one started there could
+    // never resume; refuse it loudly instead.
     if (!gameObject_->ActiveInHierarchy() || dying_) {
         Log::Error("Job couldn't be started because the game object '" + Name() + "' is inactive");
         return {};

@@ -47,7 +47,7 @@ public:
     // Enabled, on an active object, and awake: the state in which ticks arrive.
     bool IsActiveAndEnabled() const { return activeAndEnabled_; }
     // Lower goes first where the engine orders calls between two objects (the trigger calls of
-    // one overlap), as the mainstream engine's script execution order does. Default 0.
+    // one overlap), so that a component that must see an overlap first can say so. Default 0.
     int ExecutionOrder() const { return executionOrder_; }
     // The type overrides one of the trigger calls; physics skips the others.
     bool HasTriggerCalls() const { return (ticks_ & kTriggerCalls) != 0; }

@@ -38,7 +38,8 @@ public:
     Scene& GetScene() const { return *scene_; }
     // Destroy() was called; the object goes at the end of this frame.
     bool IsDestroyQueued() const { return destroyQueued_; }
-    // Creation order within the scene (lookups that the mainstream engine answers in scene order).
+    // Creation order within the scene; lookups answer in this order, so the first match is the
+    // first made and a run is the same every time.
     std::size_t SceneOrder() const { return sceneIndex_; }
 
     template <class T, class... Args>

@@ -2,31 +2,16 @@
 
 namespace engine {
 
-using detail::ObjectRegistry;
-using detail::ObjectSlot;
-
 Object::Object() {
-    ObjectRegistry& r = detail::Registry();
-    std::uint32_t index = r.freeHead;
-    if (index != 0) {
-        r.freeHead = r.slots[index].nextFree;
-    } else {
-        index = std::uint32_t(r.slots.size());
-        r.slots.emplace_back();
-    }
-    ObjectSlot& s = r.slots[index];
-    s.object = this;
-    handle_ = {index, s.generation};
+    SlotTable<Object*>& registry = detail::Registry();
+    handle_ = registry.Add();
+    registry[handle_.index] = this;
 }
 
 Object::~Object() {
-    ObjectRegistry& r = detail::Registry();
-    ObjectSlot& s = r.slots[handle_.index];
-    s.object = nullptr;
-    // Generation zero is skipped on wrap-around so that a default Handle never matches.
-    if (++s.generation == 0) s.generation = 1;
-    s.nextFree = r.freeHead;
-    r.freeHead = handle_.index;
+    SlotTable<Object*>& registry = detail::Registry();
+    registry[handle_.index] = nullptr;
+    registry.Remove(handle_.index);
 }
 
 }  // namespace engine

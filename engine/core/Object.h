@@ -6,32 +6,17 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/SlotTable.h"
 
-// Index zero is never handed out, so a zero handle is the null handle.
-struct Handle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-    bool IsNull() const { return index == 0; }
-    friend bool operator==(Handle, Handle) = default;
-};
+namespace engine {
 
 class Object;
 
 namespace detail {
-struct ObjectSlot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-    std::uint32_t nextFree = 0;
-};
-// Single game thread: a plain table is enough. Slot 0 is the null handle. In the header so
-// that resolving a handle, done for every weak reference read, inlines.
-struct ObjectRegistry {
-    std::vector<ObjectSlot> slots = std::vector<ObjectSlot>(1);
-    std::uint32_t freeHead = 0;
-};
-inline ObjectRegistry& Registry() {
-    static ObjectRegistry registry;
+// One process-wide table of every live object. In the header so that resolving a handle, done
+// for every weak reference read, inlines.
+inline SlotTable<Object*>& Registry() {
+    static SlotTable<Object*> registry;
     return registry;
 }
 }  // namespace detail
@@ -48,10 +33,8 @@ public:
     std::uint64_t GetInstanceId() const { return (std::uint64_t(handle_.generation) << 32) | handle_.index; }
 
     static Object* Resolve(Handle handle) {
-        const std::vector<detail::ObjectSlot>& slots = detail::Registry().slots;
-        if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-        const detail::ObjectSlot& s = slots[handle.index];
-        return s.generation == handle.generation ? s.object : nullptr;
+        Object* const* slot = detail::Registry().Find(handle);
+        return slot ? *slot : nullptr;
     }
     static bool IsAlive(Handle handle) { return Resolve(handle) != nullptr; }
 

@@ -309,7 +309,8 @@ void Scene::DestroyTreeNow(GameObject& root) {
         if (fresh.empty()) break;
         more = true;
         for (GameObject* o : fresh) o->dying_ = true;
-        // As the mainstream engine: the whole tree is disabled before anything in it is destroyed.
+        // The whole tree is disabled before anything in it is destroyed, so that a disable or
+        // destroy call still finds its siblings and children in place.
         std::vector<Component*> dying;
         for (GameObject* o : fresh)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {

@@ -7,6 +7,8 @@
 //   scene.Quit();
 //
 // One frame, in order (Step):
+//   0. starts due, then the Input stage: pointer events queued since the last frame reach the
+//      joystick and the buttons, so this frame's ticks already see them
 //   1. physics steps, zero or more as the accumulated game time asks; each: starts due, physics
 //      ticks, the PhysicsStep stage (trigger calls), jobs waiting for the physics step
 //   2. starts due, then frame ticks

@@ -49,38 +49,24 @@ void JobHandle::Awaiter::await_suspend(Job::Handle waiting) const {
 
 // Scheduler ------------------------------------------------------------------------------------
 
-JobScheduler::JobScheduler(const Time& time) : time_(time), slots_(1) {}
+JobScheduler::JobScheduler(const Time& time) : time_(time) {}
 
 JobScheduler::~JobScheduler() { StopAll(); }
 
 std::int64_t JobScheduler::Frame() const { return time_.FrameCount(); }
 
-JobScheduler::Slot* JobScheduler::Find(std::uint32_t index, std::uint32_t generation) {
-    if (index == 0 || index >= slots_.size()) return nullptr;
-    Slot& s = slots_[index];
-    return s.inUse && s.generation == generation ? &s : nullptr;
-}
-const JobScheduler::Slot* JobScheduler::Find(std::uint32_t index, std::uint32_t generation) const {
-    return const_cast<JobScheduler*>(this)->Find(index, generation);
-}
-
-bool JobScheduler::IsRunning(const JobHandle& h) const { return h.scheduler_ == this && Find(h.index_, h.generation_); }
-bool JobScheduler::IsRunning(std::uint32_t index, std::uint32_t generation) const { return Find(index, generation); }
+bool JobScheduler::IsRunning(const JobHandle& h) const { return h.scheduler_ == this && slots_.Find(h.index_, h.generation_); }
+bool JobScheduler::IsRunning(std::uint32_t index, std::uint32_t generation) const { return slots_.Find(index, generation); }
 
 JobScheduler::Entry JobScheduler::MakeEntry(std::uint32_t slot) const {
-    return {slot, slots_[slot].generation, Frame()};
+    return {slot, slots_.Generation(slot), Frame()};
 }
 
 JobHandle JobScheduler::Start(Job job, JobOwner* owner, bool survivesDeactivation) {
     Job::Handle h = job.Release();
     if (!h) return {};
-    std::uint32_t index = freeHead_;
-    if (index != 0) {
-        freeHead_ = slots_[index].nextFree;
-    } else {
-        index = std::uint32_t(slots_.size());
-        slots_.emplace_back();
-    }
+    const Handle id = slots_.Add();
+    const std::uint32_t index = id.index;
     Slot& s = slots_[index];
     s.handle = h;
     s.owner = owner;
@@ -93,7 +79,7 @@ JobHandle JobScheduler::Start(Job job, JobOwner* owner, bool survivesDeactivatio
     h.promise().slot = index;
     ++running_;
     LinkOwner(index);
-    const JobHandle handle(this, index, s.generation);
+    const JobHandle handle(this, index, id.generation);
     Resume(index);
     return handle;
 }
@@ -150,9 +136,7 @@ void JobScheduler::Finish(std::uint32_t index, bool completed) {
     s.firstWaiter = 0;
     s.handle = {};
     s.inUse = false;
-    if (++s.generation == 0) s.generation = 1;
-    s.nextFree = freeHead_;
-    freeHead_ = index;
+    slots_.Remove(index);
     --running_;
     h.destroy();
     // Jobs that awaited this one go on: at once when it completed, at the next frame's job point
@@ -163,14 +147,14 @@ void JobScheduler::Finish(std::uint32_t index, bool completed) {
         if (completed)
             Resume(waiter);
         else
-            nextFrame_.push_back({waiter, slots_[waiter].generation, INT64_MIN});
+            nextFrame_.push_back({waiter, slots_.Generation(waiter), INT64_MIN});
         waiter = next;
     }
 }
 
 void JobScheduler::Stop(const JobHandle& h) {
     if (h.scheduler_ != this) return;
-    Slot* s = Find(h.index_, h.generation_);
+    Slot* s = slots_.Find(h.index_, h.generation_);
     if (!s) return;
     if (s->running) {
         s->stopRequested = true;  // it is on the stack; ends at its next wait
@@ -185,7 +169,7 @@ void JobScheduler::StopAllOf(JobOwner* owner, bool includeSurvivors) {
     while (index) {
         const std::uint32_t next = slots_[index].ownerNext;
         Slot& s = slots_[index];
-        if (includeSurvivors || !s.survivesDeactivation) Stop(JobHandle(this, index, s.generation));
+        if (includeSurvivors || !s.survivesDeactivation) Stop(JobHandle(this, index, slots_.Generation(index)));
         index = next;
     }
 }
@@ -195,13 +179,13 @@ void JobScheduler::StopSurvivorsOf(JobOwner* owner) {
     std::uint32_t index = owner->firstJob_;
     while (index) {
         const std::uint32_t next = slots_[index].ownerNext;
-        if (slots_[index].survivesDeactivation) Stop(JobHandle(this, index, slots_[index].generation));
+        if (slots_[index].survivesDeactivation) Stop(JobHandle(this, index, slots_.Generation(index)));
         index = next;
     }
 }
 
 void JobScheduler::StopAll() {
-    for (std::uint32_t i = 1; i < slots_.size(); ++i) {
+    for (std::uint32_t i = 1; i < slots_.Size(); ++i) {
         Slot& s = slots_[i];
         if (!s.inUse) continue;
         if (s.running)
@@ -215,17 +199,17 @@ void JobScheduler::StopAll() {
 
 void JobScheduler::WaitSeconds(std::uint32_t slot, float seconds) {
     const double due = time_.TimeSinceStartPrecise() + double(seconds);
-    timed_.push_back({due, ++sequence_, slot, slots_[slot].generation, Frame()});
+    timed_.push_back({due, ++sequence_, slot, slots_.Generation(slot), Frame()});
     std::push_heap(timed_.begin(), timed_.end(), [](const TimedEntry& a, const TimedEntry& b) { return TimedLater(a, b); });
 }
 void JobScheduler::WaitNextFrame(std::uint32_t slot) { nextFrame_.push_back(MakeEntry(slot)); }
 void JobScheduler::WaitEndOfFrame(std::uint32_t slot) { endOfFrame_.push_back(MakeEntry(slot)); }
 void JobScheduler::WaitPhysics(std::uint32_t slot) { physics_.push_back(MakeEntry(slot)); }
 void JobScheduler::WaitUntil(std::uint32_t slot, UntilCheck* check) {
-    until_.push_back({slot, slots_[slot].generation, Frame(), check});
+    until_.push_back({slot, slots_.Generation(slot), Frame(), check});
 }
 bool JobScheduler::WaitJob(std::uint32_t slot, std::uint32_t index, std::uint32_t generation) {
-    Slot* target = Find(index, generation);
+    Slot* target = slots_.Find(index, generation);
     if (!target || index == slot) return false;
     Slot& s = slots_[slot];
     s.awaiting = index;
@@ -239,7 +223,7 @@ bool JobScheduler::WaitJob(std::uint32_t slot, std::uint32_t index, std::uint32_
 void JobScheduler::ResumePhysicsStep() {
     physicsDrain_.swap(physics_);
     for (const Entry& e : physicsDrain_)
-        if (Find(e.slot, e.generation)) Resume(e.slot);
+        if (slots_.Find(e.slot, e.generation)) Resume(e.slot);
     physicsDrain_.clear();
 }
 
@@ -248,7 +232,7 @@ void JobScheduler::ResumeFrame() {
 
     nextFrameDrain_.swap(nextFrame_);
     for (const Entry& e : nextFrameDrain_) {
-        if (!Find(e.slot, e.generation)) continue;
+        if (!slots_.Find(e.slot, e.generation)) continue;
         if (e.frame < frame)
             Resume(e.slot);
         else
@@ -262,7 +246,7 @@ void JobScheduler::ResumeFrame() {
         std::pop_heap(timed_.begin(), timed_.end(), later);
         const TimedEntry e = timed_.back();
         timed_.pop_back();
-        if (!Find(e.slot, e.generation)) continue;
+        if (!slots_.Find(e.slot, e.generation)) continue;
         if (e.frame < frame)
             Resume(e.slot);
         else
@@ -276,7 +260,7 @@ void JobScheduler::ResumeFrame() {
 
     untilDrain_.swap(until_);
     for (const UntilEntry& e : untilDrain_) {
-        if (!Find(e.slot, e.generation)) continue;
+        if (!slots_.Find(e.slot, e.generation)) continue;
         bool ready = false;
         if (e.frame < frame) {
             try {
@@ -298,7 +282,7 @@ void JobScheduler::ResumeFrame() {
 void JobScheduler::ResumeEndOfFrame() {
     endOfFrameDrain_.swap(endOfFrame_);
     for (const Entry& e : endOfFrameDrain_)
-        if (Find(e.slot, e.generation)) Resume(e.slot);
+        if (slots_.Find(e.slot, e.generation)) Resume(e.slot);
     endOfFrameDrain_.clear();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Owns the running jobs of one scene and resumes them at the loop's job points.
-// Handles are index plus generation; a stale handle is refused in one place, Find().
+// Handles are index plus generation in a SlotTable; a stale handle is refused there, in Find.
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/SlotTable.h"
 #include "engine/jobs/Job.h"
 
 namespace engine {
@@ -46,8 +47,6 @@ private:
     struct Slot {
         Job::Handle handle;
         JobOwner* owner = nullptr;
-        std::uint32_t generation = 1;
-        std::uint32_t nextFree = 0;
         std::uint32_t ownerPrev = 0, ownerNext = 0;  // jobs of one owner, doubly linked
         std::uint32_t firstWaiter = 0, nextWaiter = 0;  // jobs awaiting this one
         std::uint32_t awaiting = 0;  // the job this one awaits
@@ -72,8 +71,6 @@ private:
         UntilCheck* check;
     };
 
-    Slot* Find(std::uint32_t index, std::uint32_t generation);
-    const Slot* Find(std::uint32_t index, std::uint32_t generation) const;
     Entry MakeEntry(std::uint32_t slot) const;
     void Resume(std::uint32_t slot);
     void Finish(std::uint32_t slot, bool completed);
@@ -83,8 +80,7 @@ private:
     std::int64_t Frame() const;
 
     const Time& time_;
-    std::vector<Slot> slots_;
-    std::uint32_t freeHead_ = 0;
+    SlotTable<Slot> slots_;  // the one place a job's index and generation are checked
     std::size_t running_ = 0;
 
     // Each wait queue is double-buffered: jobs that wait again while a queue is drained land in

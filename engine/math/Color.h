@@ -46,7 +46,7 @@ inline constexpr Color Color::Black{0, 0, 0, 1};
 inline constexpr Color Color::Red{1, 0, 0, 1};
 inline constexpr Color Color::Green{0, 1, 0, 1};
 inline constexpr Color Color::Blue{0, 0, 1, 1};
-// The mainstream yellow is slightly orange, not pure (1, 1, 0).
+// A warm yellow, slightly orange, not pure (1, 1, 0), which glares next to white.
 inline constexpr Color Color::Yellow{1, 0.92156863f, 0.015686275f, 1};
 inline constexpr Color Color::Clear{0, 0, 0, 0};
 

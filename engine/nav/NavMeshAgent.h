@@ -1,5 +1,7 @@
 #pragma once
-// An agent that walks the scene's navigation mesh, with the mainstream engine's meanings:
+// An agent that walks the scene's navigation mesh. It records a request and the Navigation stage
+// plans the path and moves it (request, then update), so that all agents plan at one point of
+// the frame:
 //
 //   auto& agent = shopper.AddComponent<engine::NavMeshAgent>();
 //   agent.SetSpeed(2.5f);

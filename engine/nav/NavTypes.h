@@ -11,7 +11,8 @@ struct NavBox {
     float yawDegrees = 0;
 };
 
-// How the walkable mesh is baked. One agent size for the whole mesh, as in the mainstream engine.
+// How the walkable mesh is baked. One agent size for the whole mesh: the player and the shoppers
+// are about the same size, and one bake serves them all.
 struct NavBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;

@@ -51,7 +51,8 @@ public:
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
-    // As in the mainstream engine the radius scales with the largest scale axis.
+    // The radius scales with the largest scale axis, so that a stretched object stays inside its
+    // sphere (a sphere cannot stretch).
     WorldShape ComputeWorldShape() const override;
 };
 

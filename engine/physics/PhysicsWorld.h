@@ -12,8 +12,8 @@
 // A collider whose object is deactivated or destroyed, or that is disabled, leaves its pairs
 // without an exit; registering again later starts new pairs (a new enter).
 //
-// Queries see the volumes as of the last physics step, as the mainstream engine does without
-// automatic transform syncing; colliders enabled since then are seen where they are now.
+// Queries see the volumes as of the last physics step, so that a query reads no transforms and
+// all queries between two steps agree; colliders enabled since then are seen where they are now.
 // SyncTransforms() re-reads every transform for the queries at once.
 #include <cstdint>
 #include <utility>

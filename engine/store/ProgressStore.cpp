@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -87,6 +88,7 @@ public:
         return it == values_.end() ? nullptr : std::get_if<T>(&it->second.value);
     }
     bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+    std::vector<std::pair<std::string, std::string>> Dump() const;
 
     void Set(std::string_view key, Value value);
     void Delete(std::string_view key);
@@ -470,6 +472,26 @@ bool ProgressStore::Impl::Checkpoint() {
     return false;
 }
 
+std::vector<std::pair<std::string, std::string>> ProgressStore::Impl::Dump() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(values_.size());
+    for (const auto& [key, entry] : values_) {
+        std::string text;
+        if (const auto* i = std::get_if<std::int32_t>(&entry.value)) {
+            text = "int " + std::to_string(*i);
+        } else if (const auto* f = std::get_if<float>(&entry.value)) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.9g", double(*f));  // nine digits give the float back exactly
+            text = std::string("float ") + number;
+        } else {
+            text = "string \"" + std::get<std::string>(entry.value) + "\"";
+        }
+        out.emplace_back(key, std::move(text));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // --- ProgressStore ---
 
 ProgressStore::ProgressStore() : impl_(std::make_unique<Impl>()) {}
@@ -501,6 +523,7 @@ void ProgressStore::SetFloat(std::string_view key, float value) { impl_->Set(key
 void ProgressStore::SetString(std::string_view key, std::string_view value) { impl_->Set(key, std::string(value)); }
 
 bool ProgressStore::HasKey(std::string_view key) const { return impl_->Has(key); }
+std::vector<std::pair<std::string, std::string>> ProgressStore::Dump() const { return impl_->Dump(); }
 void ProgressStore::DeleteKey(std::string_view key) { impl_->Delete(key); }
 void ProgressStore::DeleteAll() { impl_->DeleteAll(); }
 bool ProgressStore::Flush() { return impl_->Flush(); }

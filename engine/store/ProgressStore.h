@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +47,9 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // Every key with its value as text ("int 5", "float 0.25", "string \"abc\""), sorted by key:
+    // two saves compare as equal lines, and a developer can read one.
+    std::vector<std::pair<std::string, std::string>> Dump() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

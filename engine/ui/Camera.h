@@ -6,8 +6,8 @@
 //   engine::Vector3 s = cam->WorldToScreenPoint(goods.Position());  // pixels, origin bottom-left
 //   bool inFront = s.z > 0;                                      // z: distance along the view
 //
-// Camera space follows the mainstream engine: the view matrix flips z so the camera looks down
-// -z, the projection is OpenGL style. Rotation and position come from the transform; its scale
+// Camera space: the view matrix flips z so that the camera, which faces its transform's +z,
+// looks down -z and the projection can be the plain OpenGL one. Rotation and position come from the transform; its scale
 // is ignored.
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
@@ -52,7 +52,8 @@ public:
 
     // x, y in 0..1 across the view (inside the frustum), z the distance in front of the camera
     // in world units along its forward axis (negative behind it). A point behind a perspective
-    // camera projects mirrored through the centre, as in the mainstream engine.
+    // camera projects mirrored through the centre (the plain divide by a negative depth); check
+// z > 0 before placing anything there.
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     // x, y in pixels, origin bottom-left; z as above.
     Vector3 WorldToScreenPoint(const Vector3& world) const;

@@ -2,8 +2,9 @@
 // Root of a user-interface tree, drawn over the whole screen (screen-space overlay).
 //
 // Layout works in canvas units; one canvas unit is ScaleFactor() pixels. With a reference
-// resolution the factor follows the screen (the mainstream "scale with screen size" rule,
-// blending width and height logarithmically); without one it is the constant scale factor.
+// resolution the factor follows the screen, blending width and height logarithmically, so a
+// layout made at the reference size keeps its proportions on wider and taller phones; without
+// one it is the constant scale factor.
 // Canvases with a higher sorting order draw over lower ones; equal orders draw in scene order.
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"

@@ -1,7 +1,7 @@
 #pragma once
 // 4x4 matrix for camera view and projection. Column vectors: M * p, and A * B applies B first.
 // Stored by row: m[row][column]. Clip space is the OpenGL one (-1..1 on all three axes), and
-// camera space looks down -z, as in the mainstream engine.
+// camera space looks down -z, so that the projection is the plain OpenGL one.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

@@ -2,9 +2,10 @@
 // A particle effect model: emits particles at its object's position while playing and moves
 // them in straight lines until their lifetime ends. The window draws Particles().
 //
-// Playback as in the mainstream engine: an effect with playOnAwake starts whenever its object
-// becomes active (so an instantiated effect template plays at once), and stops and clears when
-// it goes inactive. A non-looping effect emits for `duration` seconds; it keeps playing until its
+// Playback follows the object, so that pooled and instantiated effects need no call of their
+// own: an effect with playOnAwake starts whenever its object becomes active (an instantiated
+// effect template plays at once), and stops and clears when it goes inactive (a pooled effect
+// comes back empty). A non-looping effect emits for `duration` seconds; it keeps playing until its
 // last particle has died, then stops by itself. Each effect owns its random generator, seeded
 // from its instance id unless a seed is given, so a run is reproducible.
 //

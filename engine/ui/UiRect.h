@@ -1,5 +1,6 @@
 #pragma once
-// Layout rectangle of a user-interface element, with the mainstream anchor rules:
+// Layout rectangle of a user-interface element, anchored to its parent so that a panel keeps
+// its place on every screen shape:
 //   the anchors mark fractions of the parent rect (anchorMin = anchorMax: a point, otherwise
 //   the element stretches with the parent); sizeDelta is the size beyond the anchor span;
 //   anchoredPosition is where the pivot sits, relative to the pivot's point in the anchor span.

@@ -135,7 +135,9 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     EXPECT_LE(second.result.balance, first.result.balance + 5 * Game::VariableClass::MoneyValue);
 }
 
-TEST(FirstStore, OneSeedGivesTheSameLines) {
+// Two runs in one process: the second must not see what the first left in process-wide state
+// (the tuning values, the random generator). Two separate processes: Determinism_test.cpp.
+TEST(FirstStore, OneSeedGivesTheSameLinesTwiceInOneProcess) {
     RunOutput a = RunFor(1.5, TempSave("a.db"), 5);
     RunOutput b = RunFor(1.5, TempSave("b.db"), 5);
     ASSERT_EQ(a.result.exitCode, 0) << a.err;

@@ -88,7 +88,7 @@ TEST(Transform, FindsChildrenByNameAndPath) {
     GameObject& point = scene.CreateObject("BoxPoint", &box.GetTransform());
     EXPECT_EQ(root.GetTransform().Find("Box"), &box.GetTransform());
     EXPECT_EQ(root.GetTransform().Find("Box/BoxPoint"), &point.GetTransform());
-    EXPECT_EQ(root.GetTransform().Find("BoxPoint"), nullptr);  // direct children only, as in the mainstream engine
+    EXPECT_EQ(root.GetTransform().Find("BoxPoint"), nullptr);  // direct children only: a path names every level
     EXPECT_EQ(root.GetTransform().Find("nope"), nullptr);
 }
 

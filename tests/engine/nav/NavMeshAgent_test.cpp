@@ -1,4 +1,5 @@
-// Agents walking the mesh in the Navigation stage, with the mainstream engine's agent meanings.
+// Agents walking the mesh in the Navigation stage: requests, pending paths, remaining distance,
+// stopping and warps as the game's movers read them.
 #include <gtest/gtest.h>
 
 #include <cmath>

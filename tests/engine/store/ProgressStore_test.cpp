@@ -175,6 +175,26 @@ TEST_F(ProgressStoreTest, EveryTypeRoundTripsAcrossReopen) {
     }
 }
 
+// What a save holds, as text: every type named, floats exact, sorted by key whatever the order
+// of writing, and what the file gave back after a reopen.
+TEST_F(ProgressStoreTest, DumpListsEveryKeyWithItsTypeAndValueSorted) {
+    WriteStore([](ProgressStore& s) {
+        s.SetString("zone.name", "Keyboard");
+        s.SetInt("money", -75);
+        s.SetFloat("angle", 0.1f);
+        s.SetInt("gone", 1);
+        s.DeleteKey("gone");
+    });
+    ProgressStore store;
+    ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"angle", "float 0.100000001"},
+        {"money", "int -75"},
+        {"zone.name", "string \"Keyboard\""},
+    };
+    EXPECT_EQ(store.Dump(), expected);
+}
+
 TEST_F(ProgressStoreTest, KeysWithAnyTextRoundTrip) {
     const std::vector<std::string> keys = {
         "it's", "\"quoted\"", "dönmeHızı", "ключ", "😀 emoji", "'); DROP TABLE kv; --", "?1", "", std::string("nul\0key", 7),
