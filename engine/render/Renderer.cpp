@@ -217,7 +217,7 @@ void Renderer::Render(Scene& scene, int width, int height) {
 }
 
 void Renderer::DrawWorld(Scene& scene) {
-    Camera* camera = Camera::Main(scene);
+    Camera* camera = Camera::Current(scene);
     if (!camera) return;
     float viewProjection[16];
     ToGl(camera->ProjectionMatrix() * camera->WorldToCameraMatrix(), viewProjection);

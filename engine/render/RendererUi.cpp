@@ -107,7 +107,7 @@ void Renderer::DrawInterface(Scene& scene, int width, int height) {
     Painter painter{batch_, font_, sprites_};
 
     // World-space graphics: those outside every canvas, placed where their object projects.
-    if (Camera* camera = Camera::Main(scene)) {
+    if (Camera* camera = Camera::Current(scene)) {
         struct Placed {
             const Graphic* graphic;
             Vector2 at;

@@ -35,6 +35,14 @@ Camera* Camera::Main(const Scene& scene) {
     return first;
 }
 
+Camera* Camera::Current(const Scene& scene) {
+    Camera* best = nullptr;
+    if (const CameraList* list = scene.FindService<CameraList>())
+        for (Camera* c : list->cameras)
+            if (!best || c->depth_ >= best->depth_) best = c;
+    return best;
+}
+
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0 && degrees < 180)) throw ArgumentError("fieldOfView");
     fieldOfView_ = degrees;

@@ -3,6 +3,7 @@
 // screen. The viewport covers the whole screen (the per-scene Screen gives its size).
 //
 //   engine::Camera* cam = engine::Camera::Main(scene);          // tagged "MainCamera"
+//   engine::Camera* view = engine::Camera::Current(scene);      // what the window shows
 //   engine::Vector3 s = cam->WorldToScreenPoint(goods.Position());  // pixels, origin bottom-left
 //   bool inFront = s.z > 0;                                      // z: distance along the view
 //
@@ -25,9 +26,17 @@ public:
 
     // The first enabled camera on an active object tagged "MainCamera", in scene order; nullptr if none.
     static Camera* Main(const Scene& scene);
+    // The camera the window draws from: the enabled camera of the highest depth on an active
+    // object, and among equal depths the one enabled last. So a camera object switched on for a
+    // cut takes the view, and switching it off hands the view back. nullptr if none.
+    static Camera* Current(const Scene& scene);
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // Higher draws on top; default 0.
+    float Depth() const { return depth_; }
+    void SetDepth(float depth) { depth_ = depth; }
 
     bool Orthographic() const { return orthographic_; }
     void SetOrthographic(bool on) { orthographic_ = on; }
@@ -68,6 +77,7 @@ public:
     Ray ScreenPointToRay(const Vector2& screen) const;
 
 private:
+    float depth_ = 0;
     bool orthographic_ = false;
     float fieldOfView_ = 60;
     float orthographicSize_ = 5;

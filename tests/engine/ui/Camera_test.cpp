@@ -190,6 +190,39 @@ TEST(CameraMainTest, FirstActiveEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(scene), inactive.GetComponent<Camera>());
 }
 
+// A cut: a camera object switched on takes the view, switching it off gives it back.
+TEST(CameraCurrentTest, LastEnabledOfTheHighestDepthIsTheView) {
+    Scene scene;
+    EXPECT_EQ(Camera::Current(scene), nullptr);
+    GameObject& game = scene.CreateObject("Game");
+    game.SetTag("MainCamera");
+    Camera& gameCamera = game.AddComponent<Camera>();
+    GameObject& cutA = scene.CreateObject("CutA");
+    Camera& a = cutA.AddComponent<Camera>();
+    cutA.SetActive(false);
+    GameObject& cutB = scene.CreateObject("CutB");
+    Camera& b = cutB.AddComponent<Camera>();
+    cutB.SetActive(false);
+    EXPECT_EQ(Camera::Current(scene), &gameCamera);
+    cutB.SetActive(true);
+    EXPECT_EQ(Camera::Current(scene), &b);
+    cutA.SetActive(true);
+    EXPECT_EQ(Camera::Current(scene), &a) << "the later cut wins, whatever the scene order";
+    cutA.SetActive(false);
+    EXPECT_EQ(Camera::Current(scene), &b);
+    cutB.SetActive(false);
+    EXPECT_EQ(Camera::Current(scene), &gameCamera);
+    EXPECT_EQ(Camera::Main(scene), &gameCamera) << "projections for the game keep the main camera";
+    gameCamera.SetDepth(1);
+    cutA.SetActive(true);
+    EXPECT_EQ(Camera::Current(scene), &gameCamera) << "a deeper camera stays on top";
+    a.SetEnabled(false);
+    a.SetDepth(2);
+    EXPECT_EQ(Camera::Current(scene), &gameCamera) << "a disabled camera shows nothing";
+    a.SetEnabled(true);
+    EXPECT_EQ(Camera::Current(scene), &a);
+}
+
 TEST(CameraSettingsTest, RejectsImpossibleSettings) {
     Scene scene;
     Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
