@@ -320,11 +320,20 @@ OpenError ProgressStore::Impl::Connect(const std::string& file) {
     if (auto e = Exec("PRAGMA locking_mode=EXCLUSIVE"); e.failure != Failure::None) return e;
 
     int begin = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (begin != SQLITE_OK) return Error(begin, "opening");
+    if (begin != SQLITE_OK) {
+        OpenError e = Error(begin, "opening");
+        // The file and its directory are writable (read-only saves open elsewhere), so this is
+        // a header that asks for a newer writer: a damaged one.
+        if ((begin & 0xff) == SQLITE_READONLY) e.failure = Failure::Damaged;
+        return e;
+    }
     std::int64_t version = 0;
     OpenError result = Initialise(version);
     if (result.failure == Failure::None) result = Load(version);
     if (result.failure != Failure::None) {
+        // SQLite's plain error on a file with our header means it cannot make sense of it
+        // ("unsupported file format", a broken schema): damage, not a failing disk.
+        if (result.failure == Failure::IoError && sqlite3_errcode(db_) == SQLITE_ERROR) result.failure = Failure::Damaged;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return result;
     }
