@@ -101,6 +101,33 @@ TEST_F(Goods_, MoverMarksPlacedFromTheFirstFrameBoundaryAfterItsDuration) {
     }
 }
 
+TEST_F(Goods_, GoodsMovedAgainIsNotPlacedDuringItsNewFlight) {
+    // A shopper takes only placed goods: one that is on its way again must not count.
+    struct Case {
+        const char* name;
+        void (ItemMoverToTargetPosition::*move)(Item*, const Vector3&) const;
+    };
+    for (Case c : {Case{"global", &ItemMoverToTargetPosition::MoveInGlobalPosition},
+                   Case{"local", &ItemMoverToTargetPosition::MoveInLocalPosition}}) {
+        SCOPED_TRACE(c.name);
+        engine::Scene s;
+        Goods& g = MakeGoods(s);
+        ItemMoverToTargetPosition mover;
+        mover._duration = 0.15f;
+        (mover.*c.move)(&g, {1, 0, 0});
+        for (int i = 0; i < 9; ++i) s.Step(kFrame);
+        ASSERT_TRUE(g.IsPlaced());
+
+        (mover.*c.move)(&g, {2, 0, 0});
+        for (int frame = 0; frame < 8; ++frame) {
+            EXPECT_FALSE(g.IsPlaced()) << "frame " << frame;
+            s.Step(kFrame);
+        }
+        s.Step(kFrame);
+        EXPECT_TRUE(g.IsPlaced());
+    }
+}
+
 TEST_F(Goods_, MoverRefusesAMissingItemAndIgnoresOneDestroyedWhileWaiting) {
     ItemMoverToTargetPosition mover;
     try {
