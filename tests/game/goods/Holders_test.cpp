@@ -1,6 +1,7 @@
 // Items, the timed mover, slot layouts, carry inventories and the purchase box.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -291,4 +292,32 @@ TEST_F(Goods_, BoxSpawnFlagTurnsTrueExactlyWhenTheGrowthEnds) {
     }
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(Near(boxObject.GetTransform().LocalScale(), {1, 1, 1}));
+}
+
+TEST_F(Goods_, PackedGoodsPlayNoPickUpAndTheBoxTurnsToItsClientOnTheWay) {
+    GameObject& boxObject = scene.CreateObject("Box");
+    GameObject& holder = scene.CreateObject("goodsHolder", &boxObject.GetTransform());
+    Box& box = boxObject.AddComponent<Box>();
+    box._goodsHolder = &holder.GetTransform();
+    box._moveToClientDuration = 0.5f;
+    auto& anim = boxObject.AddComponent<BoxAnimations>();
+    anim._targetClientRotation = {0, 90, 0};
+
+    // Pick-up and shelving animations start from these events; packing must raise neither.
+    int animated = 0;
+    for (int i = 0; i < 3; ++i) {
+        Goods& g = MakeGoods(scene);
+        g.AddedToInventory.Subscribe([&](float) { ++animated; });
+        g.AddedToShelf.Subscribe([&](float) { ++animated; });
+        box.TryAddGoods(&g);
+    }
+    EXPECT_EQ(animated, 0);
+
+    Inventory& client = MakeCarrier(scene);
+    client.GetTransform().SetPosition({4, 0, 0});
+    client.SetBox(&box);
+    for (int i = 0; i < 40; ++i) scene.Step(kFrame);  // longer than the flight and the turn
+    EXPECT_TRUE(Near(boxObject.GetTransform().Position(), client._boxPoint->Position(), 1e-3f));
+    const engine::Quaternion facing = engine::Quaternion::Euler(0, 90, 0);
+    EXPECT_GT(std::abs(engine::Quaternion::Dot(boxObject.GetTransform().Rotation(), facing)), 0.9999f);
 }
