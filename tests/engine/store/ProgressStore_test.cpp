@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -420,6 +421,8 @@ struct DamageCase {
     bool withWal = false;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedFileTest : public ProgressStoreTest, public testing::WithParamInterface<DamageCase> {
 protected:
     std::string LastGood() const { return path_ + ".last-good"; }
@@ -568,6 +571,20 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NE(at, std::string::npos);
                        ASSERT_EQ(bytes.find(value, at + 1), std::string::npos);
                        bytes[at + 1] = '\xcc';
+                       WriteAll(p, bytes);
+                   }},
+        DamageCase{"header_asks_for_a_newer_writer",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       WriteThenChange(p, "");
+                       std::string bytes = ReadAll(p);
+                       bytes[18] = 9;  // a write version SQLite leaves read-only
+                       WriteAll(p, bytes);
+                   }},
+        DamageCase{"header_schema_format",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       WriteThenChange(p, "");
+                       std::string bytes = ReadAll(p);
+                       bytes[47] = 77;  // unsupported schema format
                        WriteAll(p, bytes);
                    }},
         DamageCase{"foreign_with_our_table",
