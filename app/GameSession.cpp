@@ -23,6 +23,12 @@ int GameSession::Open(const SessionOptions& options, std::ostream& err) {
         case engine::OpenStatus::IoError:
             err << "storefloor: cannot use the save file " << path << "; progress will not be kept\n";
             break;
+        case engine::OpenStatus::ReadOnly:
+            err << "storefloor: the save file " << path << " is read-only; progress is shown but will not be kept\n";
+            break;
+        case engine::OpenStatus::Restored:
+            err << "storefloor: the save file " << path << " was damaged; it was moved aside and the last good copy restored\n";
+            break;
         case engine::OpenStatus::Recovered:
             err << "storefloor: the save file " << path << " was damaged; it was moved aside and a new game starts\n";
             break;

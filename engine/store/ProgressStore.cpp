@@ -2,11 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,7 +29,12 @@ namespace engine {
 namespace {
 
 constexpr std::uint32_t kApplicationId = 0x53464c52;  // "SFLR"
-constexpr int kSchemaVersion = 1;
+// 1: the kv table alone. 2: and a checksum of every stored row, so that bytes changed inside a
+// value are seen (SQLite's own check looks at the file's structure, not at what it stores).
+constexpr int kSchemaVersion = 2;
+constexpr int kFirstVersionWithChecksum = 2;
+// A second run started just as the first ends gets the file instead of being turned away.
+constexpr std::chrono::milliseconds kLockWait{500};
 
 // The variant index is the type stored in the file's type column.
 using Value = std::variant<std::int32_t, float, std::string>;
@@ -37,6 +49,121 @@ bool SameValue(const Value& a, const Value& b) {
     // Floats compare by bits so NaN equals itself and -0 differs from 0.
     if (const float* f = std::get_if<float>(&a)) return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
     return a == b;
+}
+
+// The checksum of the stored rows is the sum of one hash per row, so a flush updates it from
+// the rows it writes and the order of rows does not matter. The hash covers the key, the type
+// and the value exactly as SQLite hands them back.
+class RowHash {
+public:
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h_ ^= bytes[i];
+            h_ *= 0x100000001b3ull;
+        }
+    }
+    void AddNumber(std::uint64_t v) { Add(&v, sizeof v); }
+    std::uint64_t Finish() const {
+        std::uint64_t z = h_ + 0x9e3779b97f4a7c15ull;  // spreads FNV's weak upper bits
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+// A stored value as SQLite holds it: its storage class and contents.
+struct Raw {
+    int storage = SQLITE_NULL;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view bytes;
+};
+
+std::uint64_t HashRow(std::string_view key, std::int64_t type, const Raw& raw) {
+    RowHash h;
+    h.AddNumber(key.size());
+    h.Add(key.data(), key.size());
+    h.AddNumber(std::uint64_t(type));
+    h.AddNumber(std::uint64_t(raw.storage));
+    switch (raw.storage) {
+        case SQLITE_INTEGER: h.AddNumber(std::uint64_t(raw.integer)); break;
+        case SQLITE_FLOAT: h.Add(&raw.real, sizeof raw.real); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            h.AddNumber(raw.bytes.size());
+            h.Add(raw.bytes.data(), raw.bytes.size());
+            break;
+        default: break;
+    }
+    return h.Finish();
+}
+
+Raw ReadRaw(sqlite3_stmt* statement, int column) {
+    Raw raw;
+    raw.storage = sqlite3_column_type(statement, column);
+    switch (raw.storage) {
+        case SQLITE_INTEGER: raw.integer = sqlite3_column_int64(statement, column); break;
+        case SQLITE_FLOAT: raw.real = sqlite3_column_double(statement, column); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* data = sqlite3_column_blob(statement, column);
+            raw.bytes = {static_cast<const char*>(data), std::size_t(sqlite3_column_bytes(statement, column))};
+            break;
+        }
+        default: break;
+    }
+    return raw;
+}
+
+// What a value becomes in the file: NaN is stored as NULL.
+Raw ToRaw(const std::variant<std::int32_t, float, std::string>& value) {
+    Raw raw;
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        raw.storage = SQLITE_INTEGER;
+        raw.integer = *i;
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        if (!std::isnan(*f)) {
+            raw.storage = SQLITE_FLOAT;
+            raw.real = *f;
+        }
+    } else {
+        raw.storage = SQLITE_TEXT;
+        raw.bytes = std::get<std::string>(value);
+    }
+    return raw;
+}
+
+const char* StorageName(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a real number";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "a blob";
+        default: return "NULL";
+    }
+}
+
+std::string QuoteKey(std::string_view key) {
+    std::string text = "\"";
+    for (char c : key.substr(0, 60)) text += (unsigned char)c < 0x20 ? '?' : c;
+    return text + (key.size() > 60 ? "...\"" : "\"");
+}
+
+std::string FileTime(const std::string& path) {
+    std::error_code ec;
+    auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return "an unknown time";
+    auto system = std::chrono::file_clock::to_sys(written);
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(system));
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 // What went wrong while opening, before it becomes an OpenStatus.
@@ -66,7 +193,9 @@ struct OpenError {
 std::string_view ToString(OpenStatus status) {
     switch (status) {
         case OpenStatus::Ok: return "Ok";
+        case OpenStatus::Restored: return "Restored";
         case OpenStatus::Recovered: return "Recovered";
+        case OpenStatus::ReadOnly: return "ReadOnly";
         case OpenStatus::Locked: return "Locked";
         case OpenStatus::IoError: return "IoError";
     }
@@ -102,27 +231,37 @@ public:
     bool Checkpoint();
 
 private:
-    OpenError Connect();
+    struct Entry {
+        Value value;
+        bool dirty = false;
+    };
+    using Values = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    using Hashes = std::unordered_map<std::string, std::uint64_t, KeyHash, std::equal_to<>>;
+
+    OpenError Connect(const std::string& file);
     OpenError Exec(const char* sql);
     OpenError Prepare(sqlite3_stmt*& statement, const char* sql);
-    OpenError Initialise();
-    OpenError Load();
+    OpenError Initialise(std::int64_t& version);
+    OpenError CheckTable(const char* table, std::initializer_list<std::pair<const char*, int>> columns);
+    OpenError Load(std::int64_t version);
+    void Decode(std::string key, std::int64_t type, const Raw& raw);
     OpenError Error(int rc, const std::string& what) const;
     void Disconnect(bool keepFileAsIs);
     void ClearValues() {
         dirty_.clear();
         deleted_.clear();
         values_.clear();
+        stored_.clear();
+        total_ = 0;
     }
+    OpenStatus OpenReadOnly(const std::string& name);
+    OpenStatus Repair(const std::string& name, const OpenError& damage);
+    void KeepLastGood();
     bool WriteChanges();
     int Run(sqlite3_stmt* statement);
-    struct Entry {
-        Value value;
-        bool dirty = false;
-    };
-    using Values = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
     std::string path_;
+    save_file::SessionLock lock_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
@@ -134,6 +273,7 @@ private:
     sqlite3_stmt* Upsert(std::size_t rows);
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
+    sqlite3_stmt* setTotal_ = nullptr;
 
     Values values_;
     // Since the last successful flush: the entries set (map nodes never move, and a flush
@@ -142,6 +282,10 @@ private:
     std::unordered_set<std::string, KeyHash, std::equal_to<>> deleted_;
     bool clearAll_ = false;
     bool writeFailing_ = false;
+    // The hash of every row in the file (also rows that did not load) and their sum, which the
+    // file keeps beside the rows.
+    Hashes stored_;
+    std::uint64_t total_ = 0;
 };
 
 OpenError ProgressStore::Impl::Error(int rc, const std::string& what) const {
@@ -167,20 +311,31 @@ int ProgressStore::Impl::Run(sqlite3_stmt* statement) {
     return rc;
 }
 
-OpenError ProgressStore::Impl::Connect() {
+OpenError ProgressStore::Impl::Connect(const std::string& file) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return Error(rc, "opening");
-    // Refuse at once instead of waiting for another process.
+    // The session lock keeps our own runs apart; this only covers other programs.
     sqlite3_busy_timeout(db_, 0);
     // Set before the first read so the lock taken by the exclusive transaction is kept for the
     // session and the log's index lives in heap memory (no -shm file).
     if (auto e = Exec("PRAGMA locking_mode=EXCLUSIVE"); e.failure != Failure::None) return e;
 
     int begin = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (begin != SQLITE_OK) return Error(begin, "opening");
-    OpenError result = Initialise();
+    if (begin != SQLITE_OK) {
+        OpenError e = Error(begin, "opening");
+        // The file and its directory are writable (read-only saves open elsewhere), so this is
+        // a header that asks for a newer writer: a damaged one.
+        if ((begin & 0xff) == SQLITE_READONLY) e.failure = Failure::Damaged;
+        return e;
+    }
+    std::int64_t version = 0;
+    OpenError result = Initialise(version);
+    if (result.failure == Failure::None) result = Load(version);
     if (result.failure != Failure::None) {
+        // SQLite's plain error on a file with our header means it cannot make sense of it
+        // ("unsupported file format", a broken schema): damage, not a failing disk.
+        if (result.failure == Failure::IoError && sqlite3_errcode(db_) == SQLITE_ERROR) result.failure = Failure::Damaged;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return result;
     }
@@ -202,16 +357,18 @@ OpenError ProgressStore::Impl::Connect() {
         if (auto e = Exec(pragma); e.failure != Failure::None) return e;
     }
 
-    for (auto [statement, sql] : {std::pair{&begin_, "BEGIN"}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"},
-                                  {&erase_, "DELETE FROM kv WHERE key = ?1"}, {&eraseAll_, "DELETE FROM kv"}}) {
+    for (auto [statement, sql] :
+         {std::pair{&begin_, "BEGIN"}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"},
+          {&erase_, "DELETE FROM kv WHERE key = ?1"}, {&eraseAll_, "DELETE FROM kv"},
+          {&setTotal_, "UPDATE checksum SET total = ?1 WHERE id = 0"}}) {
         if (auto e = Prepare(*statement, sql); e.failure != Failure::None) return e;
     }
     if (!Upsert(1)) return Error(sqlite3_errcode(db_), "prepare");
-    return Load();
+    return {};
 }
 
-// Runs inside the exclusive transaction: creates a new file's table or checks an existing one.
-OpenError ProgressStore::Impl::Initialise() {
+// Runs inside the exclusive transaction: creates a new file's tables or checks an existing one.
+OpenError ProgressStore::Impl::Initialise(std::int64_t& version) {
     auto readInt = [this](const char* sql, std::int64_t& out) -> OpenError {
         sqlite3_stmt* statement = nullptr;
         if (auto e = Prepare(statement, sql); e.failure != Failure::None) return e;
@@ -220,7 +377,7 @@ OpenError ProgressStore::Impl::Initialise() {
         sqlite3_finalize(statement);
         return rc == SQLITE_ROW ? OpenError{} : Error(rc, sql);
     };
-    std::int64_t applicationId = 0, version = 0, tables = 0;
+    std::int64_t applicationId = 0, tables = 0;
     if (auto e = readInt("PRAGMA application_id", applicationId); e.failure != Failure::None) return e;
     if (auto e = readInt("PRAGMA user_version", version); e.failure != Failure::None) return e;
     if (auto e = readInt("SELECT count(*) FROM sqlite_schema", tables); e.failure != Failure::None) return e;
@@ -228,15 +385,19 @@ OpenError ProgressStore::Impl::Initialise() {
     if (applicationId == 0 && version == 0 && tables == 0) {
         // The id goes into the main file's header before the file ever runs in WAL mode, so a
         // crash right after creation cannot leave a file that looks foreign.
-        static const std::string create = "PRAGMA application_id=" + std::to_string(std::int32_t(kApplicationId)) +
-                                          "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                          "; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
-                                          "NULL, value) WITHOUT ROWID";
+        static const std::string create =
+            "PRAGMA application_id=" + std::to_string(std::int32_t(kApplicationId)) +
+            "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+            "; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"
+            "; CREATE TABLE checksum (id INTEGER PRIMARY KEY, total INTEGER NOT NULL)"
+            "; INSERT INTO checksum VALUES (0, 0)";
+        version = -1;  // nothing to load
         return Exec(create.c_str());
     }
     if (std::uint32_t(applicationId) != kApplicationId) return {Failure::Damaged, "belongs to another application"};
     if (version > kSchemaVersion)
         return {Failure::IoError, "written by a newer version (format " + std::to_string(version) + ")"};
+    if (version < 1) return {Failure::Damaged, "unknown format " + std::to_string(version)};
 
     sqlite3_stmt* check = nullptr;
     if (auto e = Prepare(check, "PRAGMA quick_check"); e.failure != Failure::None) return e;
@@ -255,10 +416,79 @@ OpenError ProgressStore::Impl::Initialise() {
         if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
         return {Failure::Damaged, "integrity check failed: " + verdict};
     }
+    // A table dropped or altered makes the file as unusable as a broken page does.
+    if (auto e = CheckTable("kv", {{"key", 1}, {"type", 0}, {"value", 0}}); e.failure != Failure::None) return e;
+    if (version >= kFirstVersionWithChecksum)
+        if (auto e = CheckTable("checksum", {{"id", 1}, {"total", 0}}); e.failure != Failure::None) return e;
     return {};
 }
 
-OpenError ProgressStore::Impl::Load() {
+OpenError ProgressStore::Impl::CheckTable(const char* table,
+                                          std::initializer_list<std::pair<const char*, int>> columns) {
+    sqlite3_stmt* info = nullptr;
+    if (auto e = Prepare(info, "SELECT name, pk FROM pragma_table_info(?1) ORDER BY cid");
+        e.failure != Failure::None)
+        return e;
+    sqlite3_bind_text(info, 1, table, -1, SQLITE_STATIC);
+    std::string found, wanted;
+    int rc;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info, 0);
+        found += std::string(name ? reinterpret_cast<const char*>(name) : "") + ":" +
+                 std::to_string(sqlite3_column_int(info, 1)) + " ";
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return Error(rc, "table_info");
+    for (const auto& [name, pk] : columns) wanted += std::string(name) + ":" + std::to_string(pk) + " ";
+    if (found == wanted) return {};
+    return {Failure::Damaged, found.empty() ? std::string("no table ") + table
+                                            : std::string("table ") + table + " has other columns"};
+}
+
+void ProgressStore::Impl::Decode(std::string key, std::int64_t type, const Raw& raw) {
+    auto wrong = [&](const char* wanted) {
+        Log::Warning("Progress store: " + path_ + ": " + QuoteKey(key) + " holds " + StorageName(raw.storage) +
+                     " instead of " + wanted + "; using the default");
+    };
+    switch (type) {
+        case 0: {
+            if (raw.storage != SQLITE_INTEGER) return wrong("an integer");
+            constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+            constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+            const std::int32_t value = std::int32_t(std::clamp(raw.integer, lo, hi));
+            if (value != raw.integer)
+                Log::Warning("Progress store: " + path_ + ": " + QuoteKey(key) + " holds " +
+                             std::to_string(raw.integer) + ", beyond a 32-bit integer; using " +
+                             std::to_string(value));
+            values_[std::move(key)].value = value;
+            return;
+        }
+        case 1: {
+            double value;
+            if (raw.storage == SQLITE_NULL) value = std::numeric_limits<double>::quiet_NaN();  // NaN is stored as NULL
+            else if (raw.storage == SQLITE_FLOAT) value = raw.real;
+            else if (raw.storage == SQLITE_INTEGER) value = double(raw.integer);
+            else return wrong("a number");
+            constexpr double hi = std::numeric_limits<float>::max();
+            if (std::isfinite(value) && std::abs(value) > hi) {
+                const double clamped = std::clamp(value, -hi, hi);
+                Log::Warning("Progress store: " + path_ + ": " + QuoteKey(key) + " holds " + std::to_string(value) +
+                             ", beyond a 32-bit float; using " + std::to_string(clamped));
+                value = clamped;
+            }
+            values_[std::move(key)].value = float(value);
+            return;
+        }
+        case 2:
+            if (raw.storage != SQLITE_TEXT) return wrong("text");
+            values_[std::move(key)].value = std::string(raw.bytes);
+            return;
+        default: return;  // counted by the caller
+    }
+}
+
+OpenError ProgressStore::Impl::Load(std::int64_t version) {
+    if (version < 0) return {};  // created just now
     sqlite3_stmt* select = nullptr;
     if (auto e = Prepare(select, "SELECT key, type, value FROM kv"); e.failure != Failure::None) {
         if (e.failure == Failure::IoError) e.failure = Failure::Damaged;  // no usable table
@@ -268,32 +498,43 @@ OpenError ProgressStore::Impl::Load() {
     std::size_t skipped = 0;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
-        switch (sqlite3_column_int(select, 1)) {
-            case 0: values_[std::move(key)].value = std::int32_t(sqlite3_column_int(select, 2)); break;
-            case 1:
-                // SQLite stores NaN as NULL.
-                values_[std::move(key)].value = sqlite3_column_type(select, 2) == SQLITE_NULL
-                                              ? std::numeric_limits<float>::quiet_NaN()
-                                              : float(sqlite3_column_double(select, 2));
-                break;
-            case 2: {
-                const void* text = sqlite3_column_blob(select, 2);
-                int size = sqlite3_column_bytes(select, 2);
-                values_[std::move(key)].value = std::string(static_cast<const char*>(text), std::size_t(size));
-                break;
-            }
-            default: ++skipped;
-        }
+        const std::int64_t type = sqlite3_column_int64(select, 1);
+        const Raw raw = ReadRaw(select, 2);
+        const std::uint64_t hash = HashRow(key, type, raw);
+        total_ += hash;
+        stored_[key] = hash;
+        if (type < 0 || type > 2) ++skipped;
+        Decode(std::move(key), type, raw);
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return Error(rc, "read");
     if (skipped)
         Log::Warning("Progress store: " + path_ + ": skipped " + std::to_string(skipped) + " values of unknown type");
+
+    if (version < kFirstVersionWithChecksum) {
+        // A save from before checksums: its rows are taken as they are and get their checksum.
+        const std::string upgrade = "CREATE TABLE checksum (id INTEGER PRIMARY KEY, total INTEGER NOT NULL)"
+                                    "; INSERT INTO checksum VALUES (0, " +
+                                    std::to_string(std::int64_t(total_)) +
+                                    "); PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (auto e = Exec(upgrade.c_str()); e.failure != Failure::None) return e;
+        Log::Info("Progress store: " + path_ + ": added a checksum to a save of format " + std::to_string(version));
+        return {};
+    }
+    sqlite3_stmt* sum = nullptr;
+    if (auto e = Prepare(sum, "SELECT total FROM checksum WHERE id = 0"); e.failure != Failure::None) return e;
+    rc = sqlite3_step(sum);
+    const bool present = rc == SQLITE_ROW && sqlite3_column_type(sum, 0) == SQLITE_INTEGER;
+    const std::uint64_t expected = present ? std::uint64_t(sqlite3_column_int64(sum, 0)) : 0;
+    sqlite3_finalize(sum);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Error(rc, "read");
+    if (!present) return {Failure::Damaged, "the checksum is missing"};
+    if (expected != total_) return {Failure::Damaged, "the stored values do not match their checksum"};
     return {};
 }
 
 void ProgressStore::Impl::Disconnect(bool keepFileAsIs) {
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &erase_, &eraseAll_}) {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &erase_, &eraseAll_, &setTotal_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -306,6 +547,64 @@ void ProgressStore::Impl::Disconnect(bool keepFileAsIs) {
     if (keepFileAsIs) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db_);
     db_ = nullptr;
+}
+
+// The copy a damaged save is restored from, taken with SQLite's online backup so that it is a
+// consistent picture of what was just loaded. Written under a temporary name and renamed, so a
+// crash in the middle leaves the previous copy.
+void ProgressStore::Impl::KeepLastGood() {
+    const std::string target = save_file::LastGoodPath(path_);
+    const std::string temporary = target + ".tmp";
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        if (backup) {
+            sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+        rc = sqlite3_errcode(copy);
+    }
+    std::string message = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+    sqlite3_close(copy);
+    if (rc == SQLITE_OK && std::rename(temporary.c_str(), target.c_str()) == 0) return;
+    if (rc == SQLITE_OK) message = std::strerror(errno);
+    std::filesystem::remove(temporary, ec);
+    Log::Warning("Progress store: cannot keep a copy of " + path_ + " in " + target + " (" + message + ")");
+}
+
+OpenStatus ProgressStore::Impl::OpenReadOnly(const std::string& name) {
+    // SQLite cannot read a save in WAL mode from a directory it may not write to, so the
+    // checks and the load run on a private copy of the file and its log.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/storefloor-readonly-XXXXXX";
+    std::string error;
+    OpenError result;
+    if (!mkdtemp(pattern.data())) {
+        result = {Failure::IoError, std::string("cannot make a temporary directory: ") + std::strerror(errno)};
+    } else {
+        const std::string copy = pattern + "/progress.db";
+        std::error_code ec;
+        if (!save_file::CopyFile(path_, copy, error) ||
+            (std::filesystem::exists(path_ + "-wal", ec) && !save_file::CopyFile(path_ + "-wal", copy + "-wal", error)))
+            result = {Failure::IoError, error};
+        else if (save_file::Inspect(copy, kApplicationId).kind != save_file::FileKind::Ours)
+            result = {Failure::Damaged, "not a save of this game"};
+        else
+            result = Connect(copy);
+        Disconnect(true);
+        std::filesystem::remove_all(pattern, ec);
+    }
+    if (result.failure == Failure::None) {
+        Log::Warning(name + " is read-only: the progress is loaded but will not be saved this session");
+        return OpenStatus::ReadOnly;
+    }
+    ClearValues();
+    Log::Error(name + " is read-only and cannot be used (" + result.detail + "); progress will not be saved this session");
+    return OpenStatus::IoError;
 }
 
 OpenStatus ProgressStore::Impl::Open(const std::string& path) {
@@ -321,12 +620,17 @@ OpenStatus ProgressStore::Impl::Open(const std::string& path) {
         Log::Error(name + ": " + error + "; progress will not be saved");
         return OpenStatus::IoError;
     }
+    if (lock_.Take(path, kLockWait, error) == save_file::SessionLock::Result::Busy) {
+        Log::Error(name + " is in use by another process (" + error + "); progress will not be saved this session");
+        return OpenStatus::Locked;
+    }
+    if (save_file::IsReadOnly(path)) return OpenReadOnly(name);
 
     OpenError result;
     save_file::Inspection file = save_file::Inspect(path, kApplicationId);
     switch (file.kind) {
         case save_file::FileKind::Missing:
-        case save_file::FileKind::Ours: result = Connect(); break;
+        case save_file::FileKind::Ours: result = Connect(path); break;
         case save_file::FileKind::NotDatabase:
         case save_file::FileKind::Foreign: result = {Failure::Damaged, file.detail}; break;
         case save_file::FileKind::NotAFile:
@@ -334,43 +638,101 @@ OpenStatus ProgressStore::Impl::Open(const std::string& path) {
     }
 
     switch (result.failure) {
-        case Failure::None: return OpenStatus::Ok;
+        case Failure::None: KeepLastGood(); return OpenStatus::Ok;
         case Failure::Locked:
             Disconnect(true);
+            ClearValues();
+            lock_.Release();
             Log::Error(name + " is in use by another process (" + result.detail +
                        "); progress will not be saved this session");
             return OpenStatus::Locked;
         case Failure::IoError:
             Disconnect(true);
             ClearValues();
+            lock_.Release();
             Log::Error(name + " cannot be used (" + result.detail + "); progress will not be saved this session");
             return OpenStatus::IoError;
         case Failure::Damaged: break;
     }
+    return Repair(name, result);
+}
 
+// Moves the damaged file aside and puts the last good copy in its place, or a new store when
+// there is none or it fails its checks too.
+OpenStatus ProgressStore::Impl::Repair(const std::string& name, const OpenError& damage) {
     Disconnect(true);
+    Values damaged = std::move(values_);  // what could be read, to tell what the copy lacks
     ClearValues();
-    std::string movedTo;
-    if (!save_file::MoveAside(path, movedTo, error)) {
-        Log::Error(name + " is damaged (" + result.detail + ") and could not be moved aside (" + error +
+    std::string movedTo, error;
+    if (!save_file::MoveAside(path_, movedTo, error)) {
+        lock_.Release();
+        Log::Error(name + " is damaged (" + damage.detail + ") and could not be moved aside (" + error +
                    "); progress will not be saved this session");
         return OpenStatus::IoError;
     }
-    Log::Error(name + " is damaged (" + result.detail + "); moved it to " + movedTo + " and starting from defaults");
+    const std::string what = name + " is damaged (" + damage.detail + "); moved it to " + movedTo;
 
-    result = Connect();
-    if (result.failure == Failure::None) return OpenStatus::Recovered;
+    const std::string lastGood = save_file::LastGoodPath(path_);
+    std::error_code ec;
+    if (std::filesystem::exists(lastGood, ec)) {
+        const std::string when = FileTime(lastGood);
+        OpenError restored;
+        if (!save_file::CopyFile(lastGood, path_, error)) restored = {Failure::IoError, error};
+        else if (save_file::Inspect(path_, kApplicationId).kind != save_file::FileKind::Ours)
+            restored = {Failure::Damaged, "not a save of this game"};
+        else restored = Connect(path_);
+        if (restored.failure == Failure::None) {
+            // Keys whose value differs from what the damaged file held: progress made since the
+            // copy, or the damage itself.
+            std::vector<std::string> changed;
+            for (const auto& [key, entry] : damaged) {
+                auto it = values_.find(key);
+                if (it == values_.end() || !SameValue(it->second.value, entry.value)) changed.push_back(key);
+            }
+            for (const auto& [key, entry] : values_)
+                if (!damaged.count(key)) changed.push_back(key);
+            std::sort(changed.begin(), changed.end());
+            std::string lost = "progress saved after " + when + " is lost";
+            if (!changed.empty()) {
+                lost += "; keys that differ from the damaged file: ";
+                for (std::size_t i = 0; i < changed.size() && i < 8; ++i) lost += (i ? ", " : "") + QuoteKey(changed[i]);
+                if (changed.size() > 8) lost += " and " + std::to_string(changed.size() - 8) + " more";
+            }
+            Log::Error(what + " and restored the last good copy (" + lost + ")");
+            return OpenStatus::Restored;
+        }
+        Disconnect(true);
+        ClearValues();
+        std::string copyAside;
+        if (std::filesystem::exists(path_, ec) && !save_file::MoveAside(path_, copyAside, error)) {
+            lock_.Release();
+            Log::Error(what + "; its last good copy fails too (" + restored.detail + ") and could not be moved aside (" +
+                       error + "); progress will not be saved this session");
+            return OpenStatus::IoError;
+        }
+        Log::Error(what + "; its last good copy " + lastGood + " fails too (" + restored.detail + ")");
+    }
+
+    Log::Error(what + " and starting from defaults");
+    OpenError fresh = Connect(path_);
+    if (fresh.failure == Failure::None) {
+        KeepLastGood();
+        return OpenStatus::Recovered;
+    }
     Disconnect(true);
     ClearValues();
-    Log::Error(name + " cannot be created (" + result.detail + "); progress will not be saved this session");
-    return result.failure == Failure::Locked ? OpenStatus::Locked : OpenStatus::IoError;
+    lock_.Release();
+    Log::Error(name + " cannot be created (" + fresh.detail + "); progress will not be saved this session");
+    return fresh.failure == Failure::Locked ? OpenStatus::Locked : OpenStatus::IoError;
 }
 
 void ProgressStore::Impl::Close() {
-    if (!db_) return;
-    Flush();
-    Checkpoint();
-    Disconnect(false);
+    if (db_) {
+        Flush();
+        Checkpoint();
+        Disconnect(false);
+    }
+    lock_.Release();
 }
 
 void ProgressStore::Impl::Set(std::string_view key, Value value) {
@@ -414,6 +776,15 @@ sqlite3_stmt* ProgressStore::Impl::Upsert(std::size_t rows) {
 }
 
 bool ProgressStore::Impl::WriteChanges() {
+    // The checksum after this flush: the rows replaced or deleted leave it, the new ones join.
+    auto storedHash = [this](std::string_view key) -> std::uint64_t {
+        if (clearAll_) return 0;
+        auto it = stored_.find(key);
+        return it == stored_.end() ? 0 : it->second;
+    };
+    std::uint64_t total = clearAll_ ? 0 : total_;
+    for (const auto& key : deleted_) total -= storedHash(key);
+
     int rc = Run(begin_);
     if (rc == SQLITE_DONE && clearAll_) rc = Run(eraseAll_);
     for (auto key = deleted_.begin(); rc == SQLITE_DONE && key != deleted_.end(); ++key) {
@@ -430,8 +801,10 @@ bool ProgressStore::Impl::WriteChanges() {
         for (std::size_t row = 0; row < rows; ++row, ++next) {
             const auto& [key, entry] = *dirty_[next];
             const int first = 3 * int(row) + 1;
+            const std::int64_t type = std::int64_t(entry.value.index());
+            total += HashRow(key, type, ToRaw(entry.value)) - storedHash(key);
             sqlite3_bind_text(statement, first, key.data(), int(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(statement, first + 1, int(entry.value.index()));
+            sqlite3_bind_int(statement, first + 1, int(type));
             if (const auto* i = std::get_if<std::int32_t>(&entry.value)) {
                 sqlite3_bind_int(statement, first + 2, *i);
             } else if (const auto* f = std::get_if<float>(&entry.value)) {
@@ -443,9 +816,22 @@ bool ProgressStore::Impl::WriteChanges() {
         }
         rc = Run(statement);
     }
+    if (rc == SQLITE_DONE) {
+        sqlite3_bind_int64(setTotal_, 1, std::int64_t(total));
+        rc = Run(setTotal_);
+    }
     if (rc == SQLITE_DONE) rc = Run(commit_);
     if (rc == SQLITE_DONE) {
-        for (auto* node : dirty_) node->second.dirty = false;
+        if (clearAll_) stored_.clear();
+        for (const auto& key : deleted_)
+            if (auto it = stored_.find(key); it != stored_.end()) stored_.erase(it);
+        for (auto* node : dirty_) {
+            node->second.dirty = false;
+            const std::uint64_t hash = HashRow(node->first, std::int64_t(node->second.value.index()), ToRaw(node->second.value));
+            if (auto it = stored_.find(node->first); it != stored_.end()) it->second = hash;
+            else stored_.emplace(node->first, hash);
+        }
+        total_ = total;
         dirty_.clear();
         deleted_.clear();
         clearAll_ = false;

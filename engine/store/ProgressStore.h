@@ -3,6 +3,10 @@
 // strings under text keys. Every value lives in memory; Flush writes what changed since the
 // last flush in one transaction and costs nothing when nothing changed, so it may be called
 // many times a frame. Game thread only.
+//
+// The file carries a checksum of its rows, checked at every open together with SQLite's own
+// check; a file that fails is moved aside and replaced by "<path>.last-good", the copy taken
+// after the last clean open. "<path>.lock" keeps a second process out for the whole session.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +18,9 @@ namespace engine {
 
 enum class OpenStatus {
     Ok,         // the file was opened (or created) and its values loaded
-    Recovered,  // the file was damaged or foreign: moved aside, starting from defaults
+    Restored,   // the file was damaged or foreign: moved aside, its last good copy put back
+    Recovered,  // the file was damaged or foreign and there was no good copy: starting from defaults
+    ReadOnly,   // the file cannot be written: its values are loaded and live in memory only
     Locked,     // another process holds the file; values live in memory only
     IoError,    // the file cannot be used; values live in memory only
 };
@@ -30,6 +36,8 @@ public:
 
     // Opens the file (creating it and its directory), takes the lock for the whole session and
     // loads every value. An open store is closed first. Throws ArgumentError("path") for "".
+    // A value stored under the wrong type is left out (the caller's default applies), an
+    // integer beyond 32 bits is clamped; both are logged with the key.
     OpenStatus Open(const std::string& path);
     // Flushes, checkpoints and releases the file; the values stay readable in memory.
     void Close();

@@ -1,6 +1,8 @@
 #include "engine/store/SaveFile.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace engine::save_file {
@@ -132,6 +135,59 @@ bool MoveAside(const std::string& path, std::string& movedTo, std::string& error
         }
     }
     return true;
+}
+
+bool IsReadOnly(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    // access() also answers for root, who passes permission bits but not an immutable flag or a
+    // read-only mount.
+    return access(path.c_str(), W_OK) != 0 || access(parent.c_str(), W_OK) != 0;
+}
+
+std::string LastGoodPath(const std::string& path) { return path + ".last-good"; }
+
+bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) error = "cannot copy " + from + " to " + to + ": " + ec.message();
+    return !ec;
+}
+
+SessionLock::Result SessionLock::Take(const std::string& path, std::chrono::milliseconds wait, std::string& error) {
+    Release();
+    const std::string name = path + ".lock";
+    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);  // flock needs no write access
+    if (fd < 0) {
+        error = "cannot open " + name + ": " + std::strerror(errno);
+        return Result::Unavailable;
+    }
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            error = "cannot lock " + name + ": " + std::strerror(errno);
+            close(fd);
+            return Result::Unavailable;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            error = "locked by another process";
+            close(fd);
+            return Result::Busy;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    fd_ = fd;
+    return Result::Taken;
+}
+
+void SessionLock::Release() {
+    if (fd_ < 0) return;
+    close(fd_);  // releases the lock
+    fd_ = -1;
 }
 
 }  // namespace engine::save_file

@@ -24,8 +24,9 @@ void ClientMover::OnDisable() {
 }
 
 void ClientMover::OnTargetInited(ITarget* target) {
-    // The old point goes even if another client has taken it since (pool reuse).
-    if (ClientTargetPoint* held = _point.Get()) held->Clear();
+    // Freed only while still ours: back in the pool, a client keeps its last point, which
+    // another client may have taken since.
+    if (ClientTargetPoint* held = _point.Get(); held && held->Model() == _client.Get()) held->Clear();
     if (target) {
         for (const auto& ref : target->ClientTargetPoints()) {
             ClientTargetPoint* point = ref.Get();

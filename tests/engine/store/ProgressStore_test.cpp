@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +96,22 @@ void RunSql(const fs::path& path, const std::string& sql) {
     sqlite3_free(error);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The file and its log copied while their store is still open: what a killed process leaves.
+void CopyAsKilled(const std::string& from, const std::string& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    if (fs::exists(from + "-wal")) fs::copy_file(from + "-wal", to + "-wal", fs::copy_options::overwrite_existing);
+}
+
+constexpr std::int32_t kApplicationId = 0x53464c52;
+
+// A save as the first format wrote it: the kv table alone, without a checksum.
+void WriteLegacySave(const fs::path& path, const std::string& rows) {
+    RunSql(path, "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                     "; PRAGMA user_version=1; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                     "NULL, value) WITHOUT ROWID; " +
+                     rows);
 }
 
 class ProgressStoreTest : public testing::Test {
@@ -423,10 +441,27 @@ struct DamageCase {
     bool withWal = false;
 };
 
-class DamagedFileTest : public ProgressStoreTest, public testing::WithParamInterface<DamageCase> {};
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFileTest : public ProgressStoreTest, public testing::WithParamInterface<DamageCase> {
+protected:
+    std::string LastGood() const { return path_ + ".last-good"; }
+};
+
+// A save with a few values, flushed, checkpointed and closed, then changed with SQL.
+void WriteThenChange(const std::string& path, const std::string& sql) {
+    {
+        ProgressStore store;
+        ASSERT_EQ(store.Open(path), OpenStatus::Ok);
+        store.SetInt("Money", 0x01020304);
+        store.SetString("Zone_active", "1");
+    }
+    if (!sql.empty()) RunSql(path, sql);
+}
 
 TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsFromDefaults) {
     GetParam().make(*this, path_);
+    fs::remove(LastGood());  // what making the file left behind
     const std::string original = ReadAll(path_);
     const std::string originalWal = GetParam().withWal ? ReadAll(path_ + "-wal") : "";
     ASSERT_FALSE(original.empty());
@@ -454,6 +489,43 @@ TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsFromDefaults) {
     ASSERT_EQ(reopened.Open(path_), OpenStatus::Ok);
     EXPECT_EQ(reopened.GetInt("Money"), 42);
     EXPECT_EQ(ReadAll(aside[0]), original);
+}
+
+TEST_P(DamagedFileTest, IsMovedAsideAndTheLastGoodCopyRestored) {
+    GetParam().make(*this, path_);
+    // A good save of an earlier session: its clean open took the copy.
+    const std::string earlier = (dir_ / "earlier" / "progress.db").string();
+    {
+        ProgressStore store;
+        ASSERT_EQ(store.Open(earlier), OpenStatus::Ok);
+        store.SetInt("Money", 77);
+        store.SetString("Zone_active", "yes");
+    }
+    {
+        ProgressStore store;
+        ASSERT_EQ(store.Open(earlier), OpenStatus::Ok);
+        store.SetInt("Money", 78);  // after the copy: this is what gets lost
+    }
+    fs::copy_file(earlier + ".last-good", LastGood(), fs::copy_options::overwrite_existing);
+    const std::string original = ReadAll(path_);
+
+    LogCapture log;
+    ProgressStore store;
+    ASSERT_EQ(store.Open(path_), OpenStatus::Restored);
+    auto aside = AsideFiles(dir_, "progress.db");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), original);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "restored the last good copy"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is lost"));
+    EXPECT_EQ(store.GetInt("Money"), 77);
+    EXPECT_EQ(store.GetString("Zone_active"), "yes");
+
+    // The restored save is an ordinary one from now on.
+    store.SetInt("Money", 80);
+    store.Close();
+    ProgressStore reopened;
+    ASSERT_EQ(reopened.Open(path_), OpenStatus::Ok);
+    EXPECT_EQ(reopened.GetInt("Money"), 80);
 }
 
 // A real store file of several pages, cut to `truncateTo` bytes (half when 0, none when -1).
@@ -491,6 +563,49 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"foreign",
                    [](ProgressStoreTest&, const std::string& p) {
                        RunSql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+                   }},
+        DamageCase{"our_table_dropped",
+                   [](ProgressStoreTest&, const std::string& p) { WriteThenChange(p, "DROP TABLE kv"); }},
+        DamageCase{"our_table_altered",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       WriteThenChange(p, "ALTER TABLE kv RENAME COLUMN value TO v");
+                   }},
+        DamageCase{"checksum_dropped",
+                   [](ProgressStoreTest&, const std::string& p) { WriteThenChange(p, "DROP TABLE checksum"); }},
+        DamageCase{"value_changed_by_sql",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       WriteThenChange(p, "UPDATE kv SET value = -13194 WHERE key = 'Money'");
+                   }},
+        DamageCase{"row_deleted_by_sql",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       WriteThenChange(p, "DELETE FROM kv WHERE key = 'Zone_active'");
+                   }},
+        DamageCase{"value_bytes_overwritten",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       // The balance's four bytes in the row, overwritten in place: the file's
+                       // structure stays sound.
+                       WriteThenChange(p, "");
+                       std::string bytes = ReadAll(p);
+                       const std::string value = "\x01\x02\x03\x04";
+                       const std::size_t at = bytes.find(value);
+                       ASSERT_NE(at, std::string::npos);
+                       ASSERT_EQ(bytes.find(value, at + 1), std::string::npos);
+                       bytes[at + 1] = '\xcc';
+                       WriteAll(p, bytes);
+                   }},
+        DamageCase{"header_asks_for_a_newer_writer",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       WriteThenChange(p, "");
+                       std::string bytes = ReadAll(p);
+                       bytes[18] = 9;  // a write version SQLite leaves read-only
+                       WriteAll(p, bytes);
+                   }},
+        DamageCase{"header_schema_format",
+                   [](ProgressStoreTest&, const std::string& p) {
+                       WriteThenChange(p, "");
+                       std::string bytes = ReadAll(p);
+                       bytes[47] = 77;  // unsupported schema format
+                       WriteAll(p, bytes);
                    }},
         DamageCase{"foreign_with_our_table",
                    [](ProgressStoreTest&, const std::string& p) {
@@ -536,22 +651,24 @@ TEST_F(ProgressStoreTest, MovingAsideNeverOverwritesAnEarlierDamagedFile) {
     EXPECT_EQ(AsideFiles(dir_, "progress.db").size(), earlier.size() + 1);
 }
 
-// Makes renames in a directory fail: read-only for a normal user, immutable for root.
-class FrozenDirectory {
+// Makes a file or directory unwritable: by its mode for a normal user, immutable for root.
+class Frozen {
 public:
-    explicit FrozenDirectory(const fs::path& dir) : dir_(dir) {
+    explicit Frozen(const fs::path& path) : path_(path) {
+        const bool dir = fs::is_directory(path);
         if (geteuid() != 0) {
-            frozen_ = chmod(dir.c_str(), 0555) == 0;
+            mode_ = fs::status(path).permissions();
+            frozen_ = chmod(path.c_str(), dir ? 0555 : 0444) == 0;
             return;
         }
-        fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        fd_ = open(path.c_str(), O_RDONLY | (dir ? O_DIRECTORY : 0));
         int flags = 0;
         if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
             flags |= FS_IMMUTABLE_FL;
             frozen_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
         }
     }
-    ~FrozenDirectory() {
+    ~Frozen() {
         if (fd_ >= 0) {
             int flags = 0;
             if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -560,13 +677,14 @@ public:
             }
             close(fd_);
         } else if (frozen_) {
-            chmod(dir_.c_str(), 0755);
+            fs::permissions(path_, mode_);
         }
     }
-    bool Frozen() const { return frozen_; }
+    bool IsFrozen() const { return frozen_; }
 
 private:
-    fs::path dir_;
+    fs::path path_;
+    fs::perms mode_{};
     int fd_ = -1;
     bool frozen_ = false;
 };
@@ -577,8 +695,8 @@ TEST_F(ProgressStoreTest, DamagedFileThatCannotBeMovedGivesIoErrorAndStaysIntact
     ProgressStore store;
     LogCapture log;
     {
-        FrozenDirectory frozen(dir_);
-        if (!frozen.Frozen()) GTEST_SKIP() << "cannot make the directory read-only here";
+        Frozen frozen(dir_);
+        if (!frozen.IsFrozen()) GTEST_SKIP() << "cannot make the directory read-only here";
         EXPECT_EQ(store.Open(path_), OpenStatus::IoError);
         store.SetInt("Money", 3);
         EXPECT_EQ(store.GetInt("Money"), 3);  // usable in memory
@@ -588,6 +706,218 @@ TEST_F(ProgressStoreTest, DamagedFileThatCannotBeMovedGivesIoErrorAndStaysIntact
     EXPECT_TRUE(log.Contains(LogLevel::Error, path_));
     EXPECT_EQ(ReadAll(path_), garbage);
     EXPECT_TRUE(AsideFiles(dir_, "progress.db").empty());
+}
+
+// --- values that do not fit ---
+
+TEST_F(ProgressStoreTest, ValuesOfTheWrongTypeOrRangeGiveTheDefaultOrAreClampedAndLogged) {
+    struct Case {
+        const char* name;
+        const char* row;  // type and value of "Money" as SQL
+        std::function<void(const ProgressStore&)> expect;
+        const char* logged;  // a fragment of the one warning, or nullptr for none
+    };
+    auto absent = [](const ProgressStore& s) {
+        EXPECT_FALSE(s.HasKey("Money"));
+        EXPECT_EQ(s.GetInt("Money", 5), 5);
+        EXPECT_EQ(s.GetFloat("Money", 5.0f), 5.0f);
+        EXPECT_EQ(s.GetString("Money", "d"), "d");
+    };
+    const std::vector<Case> cases = {
+        {"int as text", "0, 'lots'", absent, "holds text instead of an integer"},
+        {"int as NULL", "0, NULL", absent, "holds NULL instead of an integer"},
+        {"int as blob", "0, x'0102'", absent, "holds a blob instead of an integer"},
+        {"int as real", "0, 2.5", absent, "holds a real number instead of an integer"},
+        {"int beyond 32 bits", "0, 1099511627776",
+         [](const ProgressStore& s) { EXPECT_EQ(s.GetInt("Money"), std::numeric_limits<std::int32_t>::max()); },
+         "beyond a 32-bit integer"},
+        {"int below 32 bits", "0, -1099511627776",
+         [](const ProgressStore& s) { EXPECT_EQ(s.GetInt("Money"), std::numeric_limits<std::int32_t>::min()); },
+         "beyond a 32-bit integer"},
+        {"float as text", "1, '4.5'", absent, "holds text instead of a number"},
+        {"float as blob", "1, x'00'", absent, "holds a blob instead of a number"},
+        {"float beyond 32 bits", "1, 1e300",
+         [](const ProgressStore& s) { EXPECT_EQ(s.GetFloat("Money"), std::numeric_limits<float>::max()); },
+         "beyond a 32-bit float"},
+        {"float as integer", "1, 3", [](const ProgressStore& s) { EXPECT_EQ(s.GetFloat("Money"), 3.0f); }, nullptr},
+        {"float as NULL is NaN", "1, NULL", [](const ProgressStore& s) { EXPECT_TRUE(std::isnan(s.GetFloat("Money"))); },
+         nullptr},
+        {"string as blob", "2, x'6869'", absent, "holds a blob instead of text"},
+        {"string as integer", "2, 12", absent, "holds an integer instead of text"},
+        {"string as NULL", "2, NULL", absent, "holds NULL instead of text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+        WriteLegacySave(path_, std::string("INSERT INTO kv VALUES ('Money', ") + c.row +
+                                   "), ('Capacity', 0, 4), ('Name', 2, 'shop')");
+        for (int open = 0; open < 2; ++open) {  // as found, then once it has its checksum
+            LogCapture log;
+            ProgressStore store;
+            ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+            c.expect(store);
+            EXPECT_EQ(store.GetInt("Capacity"), 4);  // the other values load
+            EXPECT_EQ(store.GetString("Name"), "shop");
+            EXPECT_EQ(log.Count(LogLevel::Warning), c.logged ? 1u : 0u);
+            if (c.logged) {
+                EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Money\""));
+                EXPECT_TRUE(log.Contains(LogLevel::Warning, c.logged));
+            }
+        }
+        // Writing the key replaces the bad row for good.
+        {
+            ProgressStore store;
+            ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+            store.SetInt("Money", 9);
+        }
+        LogCapture log;
+        ProgressStore store;
+        ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+        EXPECT_EQ(store.GetInt("Money"), 9);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    }
+}
+
+TEST_F(ProgressStoreTest, ASaveWithoutChecksumLoadsWhole) {
+    WriteLegacySave(path_,
+                    "INSERT INTO kv VALUES ('Money', 0, 1250), ('MoveSpeed', 1, 4.5), ('KeyboardShelf_active', 0, 1),"
+                    " ('SelectedProduct_0', 2, 'Tv')");
+    auto expectProgress = [](const ProgressStore& s) {
+        EXPECT_EQ(s.GetInt("Money"), 1250);
+        EXPECT_EQ(s.GetFloat("MoveSpeed"), 4.5f);
+        EXPECT_EQ(s.GetInt("KeyboardShelf_active"), 1);
+        EXPECT_EQ(s.GetString("SelectedProduct_0"), "Tv");
+    };
+    {
+        LogCapture log;
+        ProgressStore store;
+        ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+        expectProgress(store);
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "added a checksum"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    }
+    {
+        // From now on it is checked like any save.
+        LogCapture log;
+        ProgressStore store;
+        ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+        expectProgress(store);
+        EXPECT_FALSE(log.Contains("added a checksum"));
+    }
+    RunSql(path_, "UPDATE kv SET value = 999999 WHERE key = 'Money'");
+    ProgressStore store;
+    ASSERT_EQ(store.Open(path_), OpenStatus::Restored);
+    expectProgress(store);
+}
+
+// --- crashes and flushes ---
+
+TEST_F(ProgressStoreTest, OnlyFlushedValuesReachAFileLeftByAKill) {
+    ProgressStore store;
+    ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+    const std::string killed = (dir_ / "killed.db").string();
+    struct Step {
+        const char* name;
+        std::function<void(ProgressStore&)> act;
+        bool flush;
+        std::function<void(const ProgressStore&)> expect;
+    };
+    const std::vector<Step> steps = {
+        {"set, not flushed", [](ProgressStore& s) { s.SetInt("Money", 10); }, false,
+         [](const ProgressStore& s) { EXPECT_FALSE(s.HasKey("Money")); }},
+        {"flushed", [](ProgressStore&) {}, true, [](const ProgressStore& s) { EXPECT_EQ(s.GetInt("Money"), 10); }},
+        {"deleted, flushed",
+         [](ProgressStore& s) {
+             s.DeleteKey("Money");
+             s.SetFloat("MoveSpeed", 2.5f);
+         },
+         true,
+         [](const ProgressStore& s) {
+             EXPECT_FALSE(s.HasKey("Money"));
+             EXPECT_EQ(s.GetFloat("MoveSpeed"), 2.5f);
+         }},
+        {"all deleted, flushed",
+         [](ProgressStore& s) {
+             s.DeleteAll();
+             s.SetString("Name", "x");
+         },
+         true,
+         [](const ProgressStore& s) {
+             EXPECT_FALSE(s.HasKey("MoveSpeed"));
+             EXPECT_EQ(s.GetString("Name"), "x");
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act(store);
+        if (step.flush) {
+            ASSERT_TRUE(store.Flush());
+        }
+        CopyAsKilled(path_, killed);
+        fs::remove(killed + ".last-good");
+        ProgressStore after;
+        ASSERT_EQ(after.Open(killed), OpenStatus::Ok);  // the checksum matches after every flush
+        step.expect(after);
+    }
+}
+
+// --- read-only saves ---
+
+TEST_F(ProgressStoreTest, AReadOnlySaveIsLoadedAndNotWritten) {
+    struct Case {
+        const char* name;
+        bool directory;  // else the file
+        bool withLog;    // flushed values still in the write-ahead log, as a kill leaves them
+    };
+    int round = 0;
+    for (const Case c : {Case{"file", false, false}, Case{"directory", true, false}, Case{"file with log", false, true},
+                         Case{"directory with log", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / ("ro-" + std::to_string(round++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string path = (dir / "progress.db").string();
+        {
+            ProgressStore writer;
+            ASSERT_EQ(writer.Open(path), OpenStatus::Ok);
+            writer.SetInt("Money", 250);
+            writer.SetInt("KeyboardShelf_active", 1);
+            ASSERT_TRUE(writer.Flush());
+            if (c.withLog) {
+                const std::string killed = (dir / "killed.db").string();
+                CopyAsKilled(path, killed);
+                writer.Close();
+                fs::rename(killed, path);
+                fs::rename(killed + "-wal", path + "-wal");
+            }
+        }
+        ASSERT_EQ(fs::exists(path + "-wal"), c.withLog);
+        std::vector<std::pair<std::string, FileState>> before;
+        for (const auto& entry : fs::directory_iterator(dir))
+            before.emplace_back(entry.path().string(), StateOf(entry.path()));
+
+        {
+            Frozen frozen(c.directory ? fs::path(dir) : fs::path(path));
+            if (!frozen.IsFrozen()) GTEST_SKIP() << "cannot make a file read-only here";
+            if (c.withLog && !c.directory) fs::permissions(path + "-wal", fs::perms::owner_read, fs::perm_options::replace);
+            LogCapture log;
+            ProgressStore store;
+            ASSERT_EQ(store.Open(path), OpenStatus::ReadOnly);
+            EXPECT_EQ(store.GetInt("Money"), 250);
+            EXPECT_EQ(store.GetInt("KeyboardShelf_active"), 1);
+            store.SetInt("Money", 300);  // playing on
+            EXPECT_EQ(store.GetInt("Money"), 300);
+            for (int i = 0; i < 10; ++i) EXPECT_FALSE(store.Flush());
+            store.Close();
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "will not be saved"));
+            EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        }
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        if (c.withLog && !c.directory) fs::permissions(path + "-wal", fs::perms::owner_all, fs::perm_options::add);
+        for (const auto& [name, state] : before) EXPECT_EQ(StateOf(name), state) << name;
+        EXPECT_TRUE(AsideFiles(dir, "progress.db").empty());
+    }
 }
 
 // --- opening ---
@@ -639,6 +969,74 @@ TEST_F(ProgressStoreTest, SecondOpenOfTheSameFileIsRefused) {
         ASSERT_EQ(next.Open(path_), OpenStatus::Ok);
         EXPECT_EQ(next.GetInt("Money"), 8);
     }
+}
+
+// Children that open the same save at one moment, each keeping it a while; their statuses.
+std::vector<OpenStatus> RaceToOpen(const std::string& path, int runs, int holdMs) {
+    int gate[2];
+    if (pipe(gate) != 0) return {};
+    std::vector<pid_t> children;
+    for (int i = 0; i < runs; ++i) {
+        pid_t child = fork();
+        if (child == 0) {
+            close(gate[1]);
+            char go;
+            if (read(gate[0], &go, 1) != 0) _exit(100);  // all start when the gate closes
+            engine::LogCapture quiet;
+            ProgressStore store;
+            OpenStatus status = store.Open(path);
+            if (status == OpenStatus::Ok) {
+                store.SetInt("Money", store.GetInt("Money") + 1);
+                store.Flush();
+                usleep(useconds_t(holdMs) * 1000);
+            }
+            store.Close();
+            _exit(int(status));
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    std::vector<OpenStatus> statuses;
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        statuses.push_back(WIFEXITED(status) ? OpenStatus(WEXITSTATUS(status)) : OpenStatus(99));
+    }
+    return statuses;
+}
+
+TEST_F(ProgressStoreTest, OfRunsStartedTogetherExactlyOneGetsTheSave) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing save" : "new save");
+        for (int round = 0; round < 2; ++round) {
+            // Each holds the save longer than the others wait for it.
+            auto statuses = RaceToOpen(path_, 6, 800);
+            ASSERT_EQ(statuses.size(), 6u);
+            EXPECT_EQ(std::count(statuses.begin(), statuses.end(), OpenStatus::Ok), 1);
+            EXPECT_EQ(std::count(statuses.begin(), statuses.end(), OpenStatus::Locked), 5);
+            if (!existing) {
+                fs::remove(path_);
+                fs::remove(path_ + ".last-good");
+            }
+        }
+        EXPECT_TRUE(AsideFiles(dir_, "progress.db").empty());
+        if (existing) {
+            ProgressStore store;
+            ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+            EXPECT_EQ(store.GetInt("Money"), 2);
+        }
+    }
+}
+
+TEST_F(ProgressStoreTest, ARunStartedAsTheLastEndsGetsTheSave) {
+    auto statuses = RaceToOpen(path_, 2, 100);  // the loser waits longer than the winner holds it
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0], OpenStatus::Ok);
+    EXPECT_EQ(statuses[1], OpenStatus::Ok);
+    ProgressStore store;
+    ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+    EXPECT_EQ(store.GetInt("Money"), 2);
 }
 
 TEST_F(ProgressStoreTest, OpenCreatesTheDirectory) {

@@ -216,3 +216,28 @@ TEST(ClientMover, NewTargetFreesTheOldPointAndWalksAgain) {
     ASSERT_TRUE(rig.RunUntil([&] { return left == 2; }, 10));
     EXPECT_LT(Vector3::Distance(w.client->GetTransform().Position(), second.Position()), 0.1f);
 }
+
+TEST(ClientMover, AClientBackFromThePoolLeavesItsOldPointToTheClientNowOnIt) {
+    MoverRig rig;
+    ClientTargetPoint& shared = rig.MakePoint("shared", {0, 0, 0});
+    ClientTargetPoint& spare = rig.MakePoint("spare", {3, 0, 0});
+    ClientSpawner& shelf = rig.Exit({&shared, &spare});
+    Walker w = rig.MakeWalker({0, 0, -4}, 0.1f);
+    MoverRig::Send(w, shelf);
+    ASSERT_EQ(shared.Model(), w.client);
+
+    // Into the pool, holding its point; meanwhile the point is freed and another takes it.
+    w.client->GetGameObject().SetActive(false);
+    shared.Clear();
+    Client& other = rig.Occupant();
+    shared.Add(&other);
+    int cleared = 0;
+    shared.Cleared.Subscribe([&] { ++cleared; });
+
+    w.client->GetGameObject().SetActive(true);
+    MoverRig::Send(w, shelf);
+    EXPECT_EQ(shared.Model(), &other);
+    EXPECT_EQ(cleared, 0);
+    EXPECT_EQ(spare.Model(), w.client);
+    EXPECT_EQ(w.mover->Point(), &spare);
+}

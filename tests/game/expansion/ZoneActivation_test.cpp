@@ -153,10 +153,9 @@ struct Session {
 struct ZoneTest : ::testing::Test {
     testing_support::TempStore store;
     void SetBalance(int money) { store.Store().SetInt("Money", money); }
-    // Ends the session as quitting the game does, and opens the store file again.
+    // Kills the session and opens the store file as the kill left it.
     void Restart(std::unique_ptr<Session>& session) {
-        session.reset();
-        store.Reopen();
+        store.ReopenAsKilled([&] { session.reset(); });
     }
 };
 

@@ -1,6 +1,7 @@
 // Items, the timed mover, slot layouts, carry inventories and the purchase box.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -98,6 +99,33 @@ TEST_F(Goods_, MoverMarksPlacedFromTheFirstFrameBoundaryAfterItsDuration) {
             ++frames;
         }
         EXPECT_EQ(frames, c.framesUntilPlaced) << c.duration;
+    }
+}
+
+TEST_F(Goods_, GoodsMovedAgainIsNotPlacedDuringItsNewFlight) {
+    // A shopper takes only placed goods: one that is on its way again must not count.
+    struct Case {
+        const char* name;
+        void (ItemMoverToTargetPosition::*move)(Item*, const Vector3&) const;
+    };
+    for (Case c : {Case{"global", &ItemMoverToTargetPosition::MoveInGlobalPosition},
+                   Case{"local", &ItemMoverToTargetPosition::MoveInLocalPosition}}) {
+        SCOPED_TRACE(c.name);
+        engine::Scene s;
+        Goods& g = MakeGoods(s);
+        ItemMoverToTargetPosition mover;
+        mover._duration = 0.15f;
+        (mover.*c.move)(&g, {1, 0, 0});
+        for (int i = 0; i < 9; ++i) s.Step(kFrame);
+        ASSERT_TRUE(g.IsPlaced());
+
+        (mover.*c.move)(&g, {2, 0, 0});
+        for (int frame = 0; frame < 8; ++frame) {
+            EXPECT_FALSE(g.IsPlaced()) << "frame " << frame;
+            s.Step(kFrame);
+        }
+        s.Step(kFrame);
+        EXPECT_TRUE(g.IsPlaced());
     }
 }
 
@@ -264,4 +292,32 @@ TEST_F(Goods_, BoxSpawnFlagTurnsTrueExactlyWhenTheGrowthEnds) {
     }
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(Near(boxObject.GetTransform().LocalScale(), {1, 1, 1}));
+}
+
+TEST_F(Goods_, PackedGoodsPlayNoPickUpAndTheBoxTurnsToItsClientOnTheWay) {
+    GameObject& boxObject = scene.CreateObject("Box");
+    GameObject& holder = scene.CreateObject("goodsHolder", &boxObject.GetTransform());
+    Box& box = boxObject.AddComponent<Box>();
+    box._goodsHolder = &holder.GetTransform();
+    box._moveToClientDuration = 0.5f;
+    auto& anim = boxObject.AddComponent<BoxAnimations>();
+    anim._targetClientRotation = {0, 90, 0};
+
+    // Pick-up and shelving animations start from these events; packing must raise neither.
+    int animated = 0;
+    for (int i = 0; i < 3; ++i) {
+        Goods& g = MakeGoods(scene);
+        g.AddedToInventory.Subscribe([&](float) { ++animated; });
+        g.AddedToShelf.Subscribe([&](float) { ++animated; });
+        box.TryAddGoods(&g);
+    }
+    EXPECT_EQ(animated, 0);
+
+    Inventory& client = MakeCarrier(scene);
+    client.GetTransform().SetPosition({4, 0, 0});
+    client.SetBox(&box);
+    for (int i = 0; i < 40; ++i) scene.Step(kFrame);  // longer than the flight and the turn
+    EXPECT_TRUE(Near(boxObject.GetTransform().Position(), client._boxPoint->Position(), 1e-3f));
+    const engine::Quaternion facing = engine::Quaternion::Euler(0, 90, 0);
+    EXPECT_GT(std::abs(engine::Quaternion::Dot(boxObject.GetTransform().Rotation(), facing)), 0.9999f);
 }

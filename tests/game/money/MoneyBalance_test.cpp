@@ -108,7 +108,7 @@ TEST_F(BalanceTest, AddMoneyShowsAndStoresTheBalance) {
     manager.AddMoney(600);
     EXPECT_EQ(manager.moneyAmount, 1600);
     EXPECT_EQ(display->GetText(), "1.6K");
-    store.Reopen();
+    store.ReopenAsKilled();
     EXPECT_EQ(store.Store().GetInt("Money", -1), 1600);
 }
 
@@ -120,6 +120,7 @@ TEST_F(BalanceTest, SpenderPushingBelowZeroShowsThePlainNegative) {
     manager.UpdateMoneyUI();
     manager.SaveMoney();
     EXPECT_EQ(display->GetText(), "-15");
+    store.ReopenAsKilled();
     EXPECT_EQ(store.Store().GetInt("Money", 0), -15);
 }
 

@@ -85,6 +85,32 @@ TEST(Garbage, MixedGoodsAreTakenTopFirstAndDestroyed) {
     EXPECT_EQ(rig.exited, 1);
 }
 
+// At frames of 1/64 s, so that the delays are whole frames.
+TEST(Garbage, TakesOneGoodsEveryDelayPlusOneFrame) {
+    for (const float delay : {0.125f, 0.25f}) {
+        SCOPED_TRACE(delay);
+        BinRig rig;
+        VariableClass::capacity = 10;
+        rig.BuildBin(2, 3);
+        rig.bin->_mover._delayBetweenGoodsMove = delay;
+        CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+        rig.Run(kFrame);
+        rig.Load(player, ItemType::Mouse, 4);
+
+        rig.Enter(player);
+        constexpr float frame = 1.0f / 64.0f;
+        std::vector<int> frames;  // the frame on which each goods left the stack
+        for (int f = 0; f < 200 && player.inventory->ItemsCount() > 0; ++f) {
+            const int before = player.inventory->ItemsCount();
+            rig.scene.Step(frame);
+            for (int n = player.inventory->ItemsCount(); n < before; ++n) frames.push_back(f);
+        }
+        ASSERT_EQ(frames.size(), 4u);
+        const int every = int(delay * 64) + 1;
+        for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], every) << "goods " << i;
+    }
+}
+
 TEST(Garbage, LeavingAfterTwoKeepsTheRest) {
     BinRig rig;
     rig.BuildBin(2, 5);

@@ -78,6 +78,38 @@ TEST(ShelfFill, SixSlotsTakeSixAndTheCarrierKeepsTheRest) {
     EXPECT_EQ(rig.entered, 1);
 }
 
+// Goods per delay plus a frame, at frames of 1/64 s so that the delays are whole frames; each
+// goods raises AddedToShelf with the flight time as it leaves the stack.
+TEST(ShelfFill, OneGoodsEveryDelayPlusOneFrameEachAnnouncedToItsAnimation) {
+    for (const float delay : {0.125f, 0.25f}) {
+        SCOPED_TRACE(delay);
+        ShelfRig rig;
+        VariableClass::capacity = 10;
+        rig.BuildShelf(4);
+        rig.shelf->_mover._delayBetweenGoodsMove = delay;
+        rig.shelf->_mover._duration = 0.2f;
+        CarrierRig player = rig.MakeCarrier(Kind::Player, {0, 0, 0});
+        rig.Run(kFrame);
+        rig.Load(player, ItemType::Mouse, 5);
+        std::vector<float> announced;
+        for (int i = 0; i < 5; ++i)
+            player.inventory->GoodsAt(i)->AddedToShelf.Subscribe([&](float duration) { announced.push_back(duration); });
+
+        rig.Enter(player);
+        constexpr float frame = 1.0f / 64.0f;
+        std::vector<int> frames;  // the frame on which each goods arrived
+        for (int f = 0; f < 200 && !rig.shelf->IsFull(); ++f) {
+            const int before = rig.shelf->GoodsCount();
+            rig.scene.Step(frame);
+            for (int n = before; n < rig.shelf->GoodsCount(); ++n) frames.push_back(f);
+        }
+        ASSERT_EQ(frames.size(), 4u);
+        const int every = int(delay * 64) + 1;
+        for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], every) << "goods " << i;
+        EXPECT_EQ(announced, std::vector<float>(4, 0.2f));
+    }
+}
+
 // Carriers are told apart by their component; the product type decides whether a job starts,
 // while leaving always raises Exited.
 struct CarrierCase {

@@ -15,6 +15,7 @@
 #include "game/production/GoodsGenerator.h"
 #include "game/shelving/Shelf.h"
 #include "game/store/Games.h"
+#include "game/tuning/MovementOptions.h"
 #include "game/tuning/VariableClass.h"
 #include "support/TempStore.h"
 
@@ -72,7 +73,7 @@ TEST_F(StoreFixture, ARestartAfterHiringStaffJrBringsBackOnlyThatTier) {
         b.scene.Step(1.0f / 60.0f);
         b.scene.Step(1.0f / 60.0f);  // a physics tick's save flushes the flag
     }
-    temp.Reopen();
+    temp.ReopenAsKilled();
     Built again;
     Build(again);
     again.scene.Step(1.0f / 60.0f);
@@ -110,4 +111,37 @@ TEST_F(StoreFixture, AShelfOpenedByAZoneJoinsTheChoiceAndOtherHoldersDoNot) {
     EXPECT_EQ(b.store.spawner->Count(), 2 * pool);
     // The fullest shelf gets the next shopper.
     EXPECT_EQ(ClientSpawner::GetShelf(*games._shelves), (*games._shelves)[0].Get());
+}
+
+// Without the rest of the store: the controller alone with the walking speed it keeps.
+TEST(StoreController, LoadsTheSharedValuesAtStartAndSavesThemOnEveryPhysicsTick) {
+    engine::LogCapture quiet;  // no client spawner here
+    testing_support::TempStore temp;
+    VariableClass::ResetToInitialValues();
+    temp.Store().SetInt("Capacity", 9);
+    temp.Store().SetInt("MoneyValue", 40);
+    temp.Store().SetInt("MoveSpeed", 7);
+    ASSERT_TRUE(temp.Store().Flush());
+
+    engine::Scene scene;
+    MovementOptions& options = scene.CreateObject("Player").AddComponent<MovementOptions>();
+    options._moveSpeed = 5;
+    scene.CreateObject("Games").AddComponent<Games>().movementOptions = &options;
+    const float tick = scene.GetTime().FixedDeltaTime();
+    scene.Step(tick);
+    EXPECT_EQ(VariableClass::capacity, 9);
+    EXPECT_EQ(VariableClass::MoneyValue, 40);
+    EXPECT_EQ(VariableClass::capacityStaff, 2);  // nothing stored: the initial value stays
+    EXPECT_EQ(options.MoveSpeed(), 7);
+
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        VariableClass::capacity = 10 + i;  // an upgrade bought
+        options._moveSpeed = 20 + i;
+        scene.Step(tick);
+        temp.ReopenAsKilled();
+        EXPECT_EQ(temp.Store().GetInt("Capacity"), 10 + i);
+        EXPECT_EQ(temp.Store().GetInt("MoveSpeed"), 20 + i);
+    }
+    VariableClass::ResetToInitialValues();
 }

@@ -24,7 +24,7 @@ TEST_F(SharedValues, FreshStoreKeepsInitialValuesAndSaveWritesThem) {
     EXPECT_EQ(VariableClass::MoneyValue, 15);
     EXPECT_EQ(VariableClass::MoneyValuePrice, 5);
     VariableClass::SaveValues();
-    temp.Reopen();
+    temp.ReopenAsKilled();
     EXPECT_EQ(temp.Store().GetInt("Capacity"), 3);
     EXPECT_EQ(temp.Store().GetInt("CapacityStaff"), 2);
     EXPECT_EQ(temp.Store().GetInt("MoneyValue"), 15);
@@ -47,7 +47,7 @@ TEST_F(SharedValues, MoveSpeedKeepsTheSceneValueUntilOneIsStored) {
     EXPECT_EQ(options.MoveSpeed(), 6);
     options._moveSpeed = 8;
     options.SaveMoveSpeed();
-    temp.Reopen();
+    temp.ReopenAsKilled();
     options._moveSpeed = 6;
     options.LoadMoveSpeed();
     EXPECT_EQ(options.MoveSpeed(), 8);
