@@ -2,10 +2,13 @@
 // naming the file, the entry and the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -209,5 +212,24 @@ TEST(StoreData, UnreadableOrBrokenFiles) {
         FAIL();
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("x.json: not valid JSON", 0), 0u) << e.what();
+    }
+}
+
+// Inputs that once crashed, aborted or hung a start (by hand or found by scripts/fuzz-data.sh):
+// each is refused with a short message naming the file, or builds a store that runs.
+TEST(StoreData, InputsThatOnceBrokeTheStartAreRefusedOrRun) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(STOREFLOOR_TEST_DATA_DIR)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string name = path.filename().string();
+        const testing_support::StoreTrial trial = testing_support::TryStoreData(text.str(), name, 60);
+        if (trial.built) continue;
+        EXPECT_EQ(trial.error.rfind(name + ": ", 0), 0u) << trial.error;
+        EXPECT_LT(trial.error.size(), 300u) << trial.error;
     }
 }
