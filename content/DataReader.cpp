@@ -47,7 +47,7 @@ void PutExcerpt(const json& v, std::string& out, std::size_t limit, int depth) {
         for (auto it = v.begin(); it != v.end() && out.size() <= limit; ++it) {
             if (!first) out += ", ";
             first = false;
-            if (object) out += json(it.key()).dump() + ": ";
+            if (object) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
             PutExcerpt(*it, out, limit, depth + 1);
         }
         out += object ? '}' : ']';
