@@ -15,6 +15,7 @@ int GameSession::Open(const SessionOptions& options, std::ostream& err) {
         err << "storefloor: " << e.what() << "\n";
         return 2;
     }
+    for (const std::string& w : data.warnings) err << "storefloor: warning: " << w << "\n";
     const std::string path = options.save.empty() ? engine::ProgressStore::DefaultPath() : options.save;
     switch (progress.Open(path)) {
         case engine::OpenStatus::Locked:

@@ -1,7 +1,6 @@
 #include "content/StoreData.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "content/DataReader.h"
 #include "content/prefabs/Checkout.h"
@@ -34,14 +33,8 @@ const ZoneData* StoreData::Zone(const std::string& name) const {
 }
 
 StoreData ParseStoreData(const std::string& text, const std::string& file) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file + ": not valid JSON: " + e.what());
-    }
-    if (!doc.is_object()) throw ContentError(file + ": expected an object at the top");
-    const DataReader root(doc, file, "");
+    const DataDocument doc(text, file);
+    const DataReader root = doc.Root();
     StoreData d;
     d.file = file;
     using Reader = void (*)(const DataReader&, StoreData&);
@@ -58,15 +51,23 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadCustomers,
     };
     for (Reader read : kSections) read(root, d);
+    d.warnings = doc.UnreadKeys();
     return d;
+}
+
+std::string StationName(const StationData& station) {
+    return station.name.empty() ? std::string(Game::ItemTypeName(station.type)) + "Station" : station.name;
 }
 
 StoreData LoadStoreData(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseStoreData(text.str(), path);
+    // Read no further than the limit: a huge file is refused without being held in memory.
+    std::string text(DataDocument::kMaxBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) throw ContentError(path + ": cannot be read");
+    text.resize(std::size_t(in.gcount()));
+    return ParseStoreData(text, path);
 }
 
 std::string DefaultStoreDataPath() { return std::string(STOREFLOOR_CONTENT_DIR) + "/store.json"; }

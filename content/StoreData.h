@@ -90,6 +90,7 @@ struct StationData {
     Game::ItemType type = Game::ItemType::None;
     engine::Vector3 position{};
     std::string zone;  // empty: open from the start
+    std::string name;  // the station's object; empty: "<type>Station"
 };
 
 // "production": what every station shares.
@@ -178,6 +179,7 @@ struct ExpansionData {
 
 struct StoreData {
     std::string file;  // where it was read from, for messages
+    std::vector<std::string> warnings;  // what was read past (unknown keys), one line each
 
     FloorData floor;
     PlayerData player;
@@ -199,6 +201,9 @@ struct StoreData {
     const ProductData& Product(Game::ItemType type) const;
     const ZoneData* Zone(const std::string& name) const;
 };
+
+// The name a station's object gets.
+std::string StationName(const StationData& station);
 
 // Reads and checks the file; throws ContentError naming the file, the entry and the fault.
 StoreData LoadStoreData(const std::string& path);

@@ -15,10 +15,9 @@ using engine::Quaternion;
 void ReadCheckout(const DataReader& root, StoreData& d) {
     const DataReader reg = root.Child("register");
     RegisterData& r = d.register_;
-    r.position = reg.Vec3("position");
-    CheckOnFloor(reg, "position", r.position, d.floor);
+    r.position = ReadPlace(reg, "position", d.floor);
     r.rotationY = reg.Number("rotationY", -360, 360, 0);
-    r.queuePoints = reg.Int("queuePoints", 1, 16);
+    r.queuePoints = reg.Int("queuePoints", 1, 32);
     r.queueSpacing = reg.Number("queueSpacing", 0.6f, 5, 1.2f);
     r.color = reg.Colour("color");
     r.moneyRows = reg.Int("moneyRows", 1, 10);

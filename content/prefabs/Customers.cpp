@@ -1,5 +1,6 @@
 #include "content/prefabs/Customers.h"
 
+#include <set>
 #include <string>
 
 #include "content/prefabs/Money.h"
@@ -27,11 +28,13 @@ using engine::Vector3;
 void ReadCustomers(const DataReader& root, StoreData& d) {
     const DataReader cl = root.Child("clients");
     ClientsData& c = d.clients;
-    c.spawnPoint = cl.Vec3("spawnPoint");
-    c.exitPoints = cl.Vec3List("exitPoints", 1);
-    c.maxClients = cl.Int("maxClients", 0, 200);
+    c.spawnPoint = ReadPlace(cl, "spawnPoint", d.floor);
+    c.exitPoints = cl.Vec3List("exitPoints", 1, 64, -kMaxCoordinate, kMaxCoordinate);
+    for (std::size_t i = 0; i < c.exitPoints.size(); ++i)
+        CheckOnFloor(cl, ("exitPoints[" + std::to_string(i) + "]").c_str(), c.exitPoints[i], d.floor);
+    c.maxClients = cl.Int("maxClients", 0, 64);
     c.secondsBetweenSpawn = cl.Number("secondsBetweenSpawn", 0, 600);
-    c.poolPerLook = cl.Int("poolPerLook", 1, 200);
+    c.poolPerLook = cl.Int("poolPerLook", 1, 50);
     c.maxNumberOfOneGoods = cl.Int("maxNumberOfOneGoods", 1, 50);
     c.speed = cl.Number("speed", 0.1f, 20, 3.5f);
     c.rotationDuration = cl.Number("rotationDuration", 0, 5, 0.2f);
@@ -40,10 +43,25 @@ void ReadCustomers(const DataReader& root, StoreData& d) {
     c.stoppingDistance = cl.Number("stoppingDistance", 0, 2);
     c.stackStep = cl.Number("stackStep", 0.01f, 2);
     const DataReader pool = cl.Child("moneyPool");
-    c.moneyPool = {pool.Int("size", 1, 500), pool.Number("addedDuration", 0, 5)};
-    for (const auto& l : cl.Items("looks", 1)) c.looks.push_back({l.String("name"), l.Colour("color")});
+    c.moneyPool = {pool.Int("size", 1, 100), pool.Number("addedDuration", 0, 5)};
+    std::set<std::string> names;
+    for (const auto& l : cl.Items("looks", 1, 16)) {
+        ClientLook look{l.String("name"), l.Colour("color")};
+        // The name is the look's pool: two of one name would share it.
+        if (!names.insert(look.name).second) l.Fail("name", "\"" + look.name + "\" is used twice");
+        c.looks.push_back(std::move(look));
+    }
     if (int(c.exitPoints.size()) < c.maxClients)
         cl.Fail("exitPoints", "needs at least maxClients (" + std::to_string(c.maxClients) + ") points");
+    // Every shopper in the store may wait at one shelf or in the queue at once, each on a point
+    // of its own; a shopper finding none would walk uncounted.
+    std::string few;
+    if (d.register_.queuePoints < c.maxClients) few += ", register.queuePoints has " + std::to_string(d.register_.queuePoints);
+    for (std::size_t i = 0; i < d.shelves.size(); ++i)
+        if (d.shelves[i].waitPoints < c.maxClients)
+            few += ", shelves[" + std::to_string(i) + "].waitPoints has " + std::to_string(d.shelves[i].waitPoints);
+    if (!few.empty())
+        cl.Fail("maxClients", std::to_string(c.maxClients) + " shoppers at once need as many points wherever they wait" + few);
 }
 
 std::shared_ptr<const engine::Template> ClientTemplate(const Kit& kit, const MoneyData& money, const ClientLook& look,

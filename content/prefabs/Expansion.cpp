@@ -21,7 +21,8 @@ BurstData ReadBurst(const DataReader& r) { return {r.Int("count", 1, 1000), r.Nu
 }  // namespace
 
 void ReadExpansion(const DataReader& root, StoreData& d) {
-    for (const auto& z : root.Items("zones")) {
+    // A zone stands in front of a shelf or a station.
+    for (const auto& z : root.Items("zones", 0, 2 * kMaxLinePlaces)) {
         ZoneData zd;
         zd.name = z.String("name");
         if (d.Zone(zd.name)) z.Fail("name", "\"" + zd.name + "\" is used twice");

@@ -18,13 +18,13 @@ using engine::Vector3;
 
 void ReadGoods(const DataReader& root, StoreData& d) {
     std::set<Game::ItemType> seen;
-    for (const auto& p : root.Items("products", 1)) {
+    for (const auto& p : root.Items("products", 1, ProductLines().size())) {
         ProductData pd;
         pd.type = TypeOf(p, "type");
         if (!seen.insert(pd.type).second) p.Fail("type", "listed twice");
         pd.price = p.Int("price", 1, 100000);
         pd.color = p.Colour("color");
-        if (p.Has("size")) pd.size = p.Vec3("size");
+        if (p.Has("size")) pd.size = p.Vec3("size", 0.01f, 3);
         d.products.push_back(pd);
     }
     const DataReader goods = root.Child("goods");

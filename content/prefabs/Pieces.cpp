@@ -1,6 +1,7 @@
 #include "content/prefabs/Pieces.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Transform.h"
 #include "engine/nav/NavShapes.h"
@@ -37,7 +38,19 @@ engine::BoxCollider& TriggerBox(GameObject& o, const Vector3& center, const Vect
 }
 
 void CheckOnFloor(const DataReader& r, const char* key, const Vector3& p, const FloorData& floor) {
-    if (std::abs(p.x) > floor.size.x * 0.5f || std::abs(p.z) > floor.size.z * 0.5f) r.Fail(key, "lies outside the floor");
+    const float hx = floor.size.x * 0.5f, hz = floor.size.z * 0.5f;
+    if (!(std::abs(p.x) <= hx && std::abs(p.z) <= hz && p.y >= kMinPlaceHeight && p.y <= kMaxPlaceHeight)) {
+        char bounds[96];
+        std::snprintf(bounds, sizeof bounds, "x in %g..%g, z in %g..%g, y in %g..%g", -hx, hx, -hz, hz, kMinPlaceHeight,
+                      kMaxPlaceHeight);
+        r.Fail(key, std::string("lies outside the floor (") + bounds + ")");
+    }
+}
+
+Vector3 ReadPlace(const DataReader& r, const char* key, const FloorData& floor) {
+    const Vector3 p = r.Vec3(key, -kMaxCoordinate, kMaxCoordinate);
+    CheckOnFloor(r, key, p, floor);
+    return p;
 }
 
 std::string ZoneRef(const DataReader& r, const StoreData& d) {
@@ -62,8 +75,7 @@ Game::ItemType ProductRef(const DataReader& r, const StoreData& d) {
 }
 
 LinePlace ReadLinePlace(const DataReader& r, const StoreData& d) {
-    LinePlace place{ProductRef(r, d), r.Vec3("position"), {}};
-    CheckOnFloor(r, "position", place.position, d.floor);
+    LinePlace place{ProductRef(r, d), ReadPlace(r, "position", d.floor), {}};
     place.zone = ZoneRef(r, d);
     return place;
 }

@@ -20,7 +20,15 @@ engine::GameObject& Solid(engine::Scene& scene, const std::string& name, engine:
                           const engine::Vector3& localCenter, const engine::Vector3& size, const engine::Color& color);
 engine::BoxCollider& TriggerBox(engine::GameObject& o, const engine::Vector3& center, const engine::Vector3& size);
 
+// Every place and size in the data lies within this; the floor's own sides are smaller still.
+constexpr float kMaxCoordinate = 100;
+// How far below and above the floor's top a placed object may stand.
+constexpr float kMinPlaceHeight = -1, kMaxPlaceHeight = 10;
 void CheckOnFloor(const DataReader& r, const char* key, const engine::Vector3& p, const FloorData& floor);
+// A place that must lie on the floor, read and checked.
+engine::Vector3 ReadPlace(const DataReader& r, const char* key, const FloorData& floor);
+// Stations, and shelves, a store may list: eight lines with room to spare.
+constexpr std::size_t kMaxLinePlaces = 64;
 // Where a line's station or shelf stands: its product type, a place on the floor and the zone it
 // stands behind (empty: open from the start).
 struct LinePlace {

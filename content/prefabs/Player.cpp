@@ -29,8 +29,7 @@ using engine::Vector3;
 void ReadPlayer(const DataReader& root, StoreData& d) {
     const DataReader player = root.Child("player");
     PlayerData& p = d.player;
-    p.start = player.Vec3("start");
-    CheckOnFloor(player, "start", p.start, d.floor);
+    p.start = ReadPlace(player, "start", d.floor);
     p.moveSpeed = player.Int("moveSpeed", 1, 50);
     p.color = player.Colour("color");
     p.stackStep = player.Number("stackStep", 0.01f, 2);
@@ -45,8 +44,8 @@ void ReadPlayer(const DataReader& root, StoreData& d) {
     c.nearClip = camera.Number("nearClip", 0.01f, 10);
     c.farClip = camera.Number("farClip", 10, 10000);
     if (c.farClip <= c.nearClip) camera.Fail("farClip", "must lie beyond nearClip");
-    c.offset = camera.Vec3("offset");
-    c.lookOffset = camera.Vec3("lookOffset");
+    c.offset = camera.Vec3("offset", -kMaxCoordinate, kMaxCoordinate);
+    c.lookOffset = camera.Vec3("lookOffset", -kMaxCoordinate, kMaxCoordinate);
 }
 
 Game::Player& BuildPlayer(engine::Scene& scene, const Kit& kit, const PlayerData& data, const MoneyData& money,

@@ -1,5 +1,6 @@
 #include "content/prefabs/Production.h"
 
+#include <set>
 #include <string>
 
 #include "content/ProductLines.h"
@@ -15,9 +16,15 @@ using engine::GameObject;
 using engine::Vector3;
 
 void ReadProduction(const DataReader& root, StoreData& d) {
-    for (const auto& s : root.Items("stations", 1)) {
+    std::set<std::string> names;
+    for (const auto& s : root.Items("stations", 1, kMaxLinePlaces)) {
         LinePlace place = ReadLinePlace(s, d);
-        d.stations.push_back({place.type, place.position, std::move(place.zone)});
+        StationData& station = d.stations.emplace_back(StationData{place.type, place.position, std::move(place.zone), {}});
+        station.name = s.String("name", "");
+        // Two stations of one line need names of their own: the name is the object's.
+        const std::string name = StationName(station);
+        if (!names.insert(name).second)
+            s.Fail(s.Has("name") ? "name" : "type", "the station name \"" + name + "\" is used twice (give one a \"name\")");
     }
     const DataReader production = root.Child("production");
     d.production.machineColor = production.Colour("machineColor");
@@ -27,7 +34,7 @@ void ReadProduction(const DataReader& root, StoreData& d) {
 Game::ProductSpawner& BuildStation(engine::Scene& scene, const Kit& kit, const StationData& data, const ProductionData& look,
                                    Game::Inventory& playerStack) {
     const ProductLine& line = LineOf(data.type);
-    GameObject& o = scene.CreateObject(std::string(Game::ItemTypeName(data.type)) + "Station");
+    GameObject& o = scene.CreateObject(StationName(data));
     o.SetTag(std::string(line.stationTag));
     o.GetTransform().SetPosition(data.position);
     TriggerBox(o, {0, 1, 0}, {2.2f, 2, 2.2f});

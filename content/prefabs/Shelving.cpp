@@ -15,7 +15,7 @@ namespace content {
 using engine::GameObject;
 
 void ReadShelving(const DataReader& root, StoreData& d) {
-    for (const auto& s : root.Items("shelves", 1)) {
+    for (const auto& s : root.Items("shelves", 1, kMaxLinePlaces)) {
         LinePlace place = ReadLinePlace(s, d);
         ShelfData sd;
         sd.type = place.type;
@@ -23,15 +23,14 @@ void ReadShelving(const DataReader& root, StoreData& d) {
         sd.zone = std::move(place.zone);
         sd.rotationY = s.Number("rotationY", -360, 360, 0);
         sd.slots = s.Int("slots", 1, 24);
-        sd.waitPoints = s.Int("waitPoints", 1, 8);
+        sd.waitPoints = s.Int("waitPoints", 1, 32);
         d.shelves.push_back(sd);
     }
     if (d.shelves.front().zone.size()) root.Fail("shelves[0].zone", "the first shelf must be open from the start");
     d.shelving.color = root.Child("shelving").Colour("color");
 
     const DataReader garbage = root.Child("garbage");
-    d.garbage.position = garbage.Vec3("position");
-    CheckOnFloor(garbage, "position", d.garbage.position, d.floor);
+    d.garbage.position = ReadPlace(garbage, "position", d.floor);
     d.garbage.capacity = garbage.Int("capacity", 1, 10000);
     d.garbage.color = garbage.Colour("color");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,19 +156,53 @@ TEST(FirstStore, ASecondRunOnALockedSaveIsRefused) {
 }
 
 TEST(FirstStore, ABadDataFileStopsTheStartNamingTheEntry) {
-    const std::string dir = TempSave("store.json");
+    std::string shipped;
     {
-        // The shipped file with one bad value.
-        std::ifstream shipped(content::DefaultStoreDataPath());
-        nlohmann::json doc = nlohmann::json::parse(shipped);
-        doc["player"]["moveSpeed"] = -1;
-        std::ofstream f(dir);
-        f << doc.dump();
+        std::ifstream in(content::DefaultStoreDataPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        shipped = text.str();
     }
-    app::RunOptions options;
-    options.data = dir;
-    options.minutes = 0.01;
-    std::ostringstream out, err;
-    EXPECT_EQ(app::RunHeadless(options, out, err).exitCode, 2);
-    EXPECT_NE(err.str().find("player.moveSpeed: expected an integer in 1..50, got -1"), std::string::npos) << err.str();
+    auto withValue = [&](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json doc = nlohmann::json::parse(shipped);
+        change(doc);
+        return doc.dump();
+    };
+    std::string overflow = shipped;
+    overflow.replace(overflow.find("\"startMoney\": 30"), 16, "\"startMoney\": 1e400");
+    struct Case {
+        const char* what;
+        std::string text;
+        int exitCode;
+        const char* message;  // on the error stream
+    };
+    const Case cases[] = {
+        {"a bad value", withValue([](nlohmann::json& d) { d["player"]["moveSpeed"] = -1; }), 2,
+         "store.json: player.moveSpeed: expected an integer in 1..50, got -1"},
+        // The parser's own overflow, which stopped the program with an uncaught exception.
+        {"a number beyond a double", overflow, 2, "store.json: money.startMoney: the number 1e400 is beyond any range"},
+        {"a floor the navigation mesh cannot hold", withValue([](nlohmann::json& d) { d["floor"]["size"] = {1e30, 0.2, 1e30}; }), 2,
+         "store.json: floor.size: expected [x, y, z] numbers in x 4..100"},
+        // Read past, but said.
+        {"an unknown key", withValue([](nlohmann::json& d) { d["player"]["colr"] = {1, 0, 0}; }), 0,
+         "storefloor: warning: "},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = TempSave("store.json");
+        {
+            std::ofstream f(dir);
+            f << c.text;
+        }
+        engine::LogCapture quiet;
+        app::RunOptions options;
+        options.data = dir;
+        options.save = dir + ".db";
+        options.minutes = 0.01;
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunHeadless(options, out, err).exitCode, c.exitCode) << c.what << ": " << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
+        if (c.exitCode == 0) {
+            EXPECT_NE(err.str().find("store.json: player.colr: unknown key, ignored"), std::string::npos) << err.str();
+        }
+    }
 }

@@ -49,7 +49,7 @@ content::StoreData EightLines() {
         const float x = -10.5f + 3.0f * float(i);
         doc["products"].push_back({{"type", name}, {"price", 1 + i}, {"color", {0.5, 0.5, 0.5}}});
         nlohmann::json station = {{"type", name}, {"position", {x, 0, -3}}};
-        nlohmann::json shelf = {{"type", name}, {"position", {x, 0, 3}}, {"slots", 6}, {"waitPoints", 2}};
+        nlohmann::json shelf = {{"type", name}, {"position", {x, 0, 3}}, {"slots", 6}, {"waitPoints", 3}};
         if (i > 0) {
             station["zone"] = "KeyboardStation";
             shelf["zone"] = "KeyboardShelf";

@@ -2,15 +2,19 @@
 // naming the file, the entry and the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/DataReader.h"
 #include "content/StoreData.h"
+#include "support/StoreTrial.h"
 
 using content::ContentError;
 using nlohmann::json;
@@ -59,7 +63,7 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"wall colour as a name", [](json& d) { d["floor"]["wallColor"] = "white"; }, "floor.wallColor: expected [r, g, b]"},
         {"missing machine colour", [](json& d) { d["production"].erase("machineColor"); }, "production.machineColor: missing"},
         {"missing section", [](json& d) { d.erase("expansion"); }, "expansion: missing"},
-        {"turn speed of zero", [](json& d) { d["clients"]["angularSpeed"] = 0; }, "clients.angularSpeed: expected a number in 1.0"},
+        {"turn speed of zero", [](json& d) { d["clients"]["angularSpeed"] = 0; }, "clients.angularSpeed: expected a number in 1..3600, got 0"},
         {"empty money pool", [](json& d) { d["player"]["moneyPool"]["size"] = 0; }, "player.moneyPool.size: expected an integer in 1..500"},
         {"shopper pool as text", [](json& d) { d["clients"]["moneyPool"]["size"] = "12"; }, "clients.moneyPool.size: expected an integer"},
         {"no confetti", [](json& d) { d["expansion"]["confetti"]["count"] = 0; }, "expansion.confetti.count: expected an integer in 1.."},
@@ -68,6 +72,47 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"dead zone past the rim", [](json& d) { d["joystick"]["deadZone"] = 1.5; }, "joystick.deadZone: expected a number in 0"},
         {"counter without layers", [](json& d) { d["register"]["moneyLayers"] = 0; }, "register.moneyLayers: expected an integer in 1..100"},
         {"box colour out of range", [](json& d) { d["goods"]["boxColor"] = {0.5, -0.1, 0}; }, "goods.boxColor: expected numbers in 0..1"},
+        // Numbers beyond the type they are read into, sizes and places beyond the store.
+        {"floor beyond the navigation mesh", [](json& d) { d["floor"]["size"] = {1e30, 0.2, 1e30}; },
+         "floor.size: expected [x, y, z] numbers in x 4..100, y 0.01..5, z 4..100, got [1e+30, 0.2, 1e+30]"},
+        {"floor of 2^63", [](json& d) { d["floor"]["size"][0] = 9223372036854775808ull; }, "floor.size: expected [x, y, z] numbers in x 4..100"},
+        {"floor too fine for the mesh", [](json& d) { d["floor"]["size"] = {100, 0.2, 100}; d["floor"]["navCellSize"] = 0.05; },
+         "floor.navCellSize: a 100 x 100 floor in cells of 0.05 needs 4000000 cells of the navigation mesh, at most 1000000"},
+        {"wall far away", [](json& d) { d["floor"]["walls"][2]["center"] = {1e6, 0, 0}; }, "floor.walls[2].center: expected [x, y, z] numbers in -100..100"},
+        {"start at infinity as a float", [](json& d) { d["player"]["start"] = {0, 1e300, 0}; }, "player.start: expected [x, y, z] numbers in -100..100"},
+        {"station in the air", [](json& d) { d["stations"][0]["position"] = {0, 50, 0}; },
+         "stations[0].position: lies outside the floor (x in -15..15, z in -12..12, y in -1..10)"},
+        {"spawn point off the floor", [](json& d) { d["clients"]["spawnPoint"] = {0, 0, -30}; }, "clients.spawnPoint: lies outside the floor"},
+        {"exit point off the floor", [](json& d) { d["clients"]["exitPoints"][1] = {99, 0, 0}; }, "clients.exitPoints[1]: lies outside the floor"},
+        {"camera far out", [](json& d) { d["camera"]["offset"] = {0, 1e300, 0}; }, "camera.offset: expected [x, y, z] numbers in -100..100"},
+        {"huge product", [](json& d) { d["products"][0]["size"] = {1, 40, 1}; }, "products[0].size: expected [x, y, z] numbers in 0.01..3"},
+        {"price beyond 32 bits", [](json& d) { d["products"][0]["price"] = 4294967297ll; }, "products[0].price: expected an integer in 1..100000, got 4294967297"},
+        {"price far below", [](json& d) { d["products"][0]["price"] = -1099511627776ll; }, "products[0].price: expected an integer in 1..100000, got -1099511627776"},
+        {"money of 2^64 - 1", [](json& d) { d["money"]["startMoney"] = 18446744073709551615ull; }, "money.startMoney: expected an integer in 0..1000000000, got 18446744073709551615"},
+        {"integer written as a huge float", [](json& d) { d["money"]["startMoney"] = 1e300; }, "money.startMoney: expected an integer, got 1e+300"},
+        {"number beyond a float", [](json& d) { d["camera"]["fieldOfView"] = 1e300; }, "camera.fieldOfView: expected a number in 10..120, got 1e+300"},
+        {"a long name", [](json& d) { d["zones"][0]["name"] = std::string(5000, 'z'); }, "zones[0].name: expected a text of at most 64 bytes, got \"zzzz"},
+        {"a name over two lines", [](json& d) { d["clients"]["looks"][0]["name"] = "a\nb"; }, "clients.looks[0].name: expected a text on one line"},
+        // Every list has a bound.
+        {"twenty thousand shelves", [](json& d) { d["shelves"] = json::array(); for (int i = 0; i < 20000; ++i) d["shelves"].push_back(d["shelves"].size() ? d["shelves"][0] : json{{"type", "Mouse"}, {"position", {3, 0, 7}}}); },
+         "shelves: expected at most 64 entries, got 20000"},
+        {"many exit points", [](json& d) { for (int i = 0; i < 100; ++i) d["clients"]["exitPoints"].push_back({0, 0, 0}); }, "clients.exitPoints: expected at most 64 entries, got 105"},
+        {"many walls", [](json& d) { for (int i = 0; i < 100; ++i) d["floor"]["walls"].push_back(d["floor"]["walls"][0]); }, "floor.walls: expected at most 64 entries"},
+        {"many looks", [](json& d) { for (int i = 0; i < 20; ++i) d["clients"]["looks"].push_back({{"name", "Look " + std::to_string(i)}, {"color", {0, 0, 0}}}); }, "clients.looks: expected at most 16 entries"},
+        {"many zones", [](json& d) { for (int i = 0; i < 200; ++i) d["zones"].push_back({{"name", "Zone " + std::to_string(i)}, {"price", 0}}); }, "zones: expected at most 128 entries"},
+        {"a product line twice", [](json& d) { for (int i = 0; i < 10; ++i) d["products"].push_back(d["products"][0]); }, "products: expected at most 8 entries"},
+        // Names that must be told apart.
+        {"two stations of one name", [](json& d) { d["stations"].push_back({{"type", "Mouse"}, {"position", {9, 0, 3}}}); },
+         "stations[2].type: the station name \"MouseStation\" is used twice (give one a \"name\")"},
+        {"a station named as another", [](json& d) { d["stations"][1]["name"] = "MouseStation"; }, "stations[1].name: the station name \"MouseStation\" is used twice"},
+        {"two looks of one name", [](json& d) { d["clients"]["looks"][2]["name"] = "Shopper red"; }, "clients.looks[2].name: \"Shopper red\" is used twice"},
+        // Every shopper needs a point of its own wherever it waits.
+        {"more shoppers than wait points", [](json& d) { d["clients"]["maxClients"] = 4; },
+         "clients.maxClients: 4 shoppers at once need as many points wherever they wait, shelves[0].waitPoints has 3, shelves[1].waitPoints has 3"},
+        {"more shoppers than queue points", [](json& d) { d["register"]["queuePoints"] = 2; }, "clients.maxClients: 3 shoppers at once need as many points wherever they wait, register.queuePoints has 2"},
+        // A large value is shown by its start only.
+        {"a huge list where a number goes", [](json& d) { d["money"]["startMoney"] = json::array(); for (int i = 0; i < 100000; ++i) d["money"]["startMoney"].push_back(i); },
+         "money.startMoney: expected an integer, got [0, 1, 2, 3"},
     };
     for (const Case& c : cases) {
         json doc = ShippedDocument();
@@ -77,8 +122,87 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 300u) << c.what << ": a message shows an excerpt, never a whole value";
         }
     }
+}
+
+// Faults only a text can have: numbers no double holds, nesting, a key given twice.
+TEST(StoreData, BadTextNamesTheFileAndTheEntry) {
+    std::ifstream in(content::DefaultStoreDataPath());
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    const std::string text = shipped.str();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        const std::size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    };
+    const std::string deep(100000, '[');
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a number beyond a double", replaced("\"startMoney\": 30", "\"startMoney\": 1e400"),
+         "store.json: money.startMoney: the number 1e400 is beyond any range"},
+        {"a huge number in a list", replaced("[[-1.5, 0, -11]", "[[-1.5, -1e999, -11]"), "store.json: clients.exitPoints[0][1]: the number"},
+        {"a long number beyond a double", replaced("\"startMoney\": 30", "\"startMoney\": 1" + std::string(5000, '0')),
+         "money.startMoney: the number 1000000000"},
+        {"deep nesting", replaced("\"startMoney\": 30", "\"startMoney\": " + deep), "money.startMoney[0][0][0]"},
+        {"deep objects", replaced("\"startMoney\": 30", "\"startMoney\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {\"a\": {}}}}}}}}}}}}}}}}"),
+         "money.startMoney.a.a.a.a.a.a.a.a.a.a.a.a.a.a: nested deeper than 16 levels"},
+        {"a key twice", replaced("\"startMoney\": 30", "\"startMoney\": 30, \"startMoney\": 45"), "store.json: money.startMoney: given twice in one entry"},
+        {"too large a file", text + std::string(2 << 20, ' '), "store.json: larger than 1048576 bytes"},
+        {"a list at the top", "[1, 2]", "store.json: expected an object at the top"},
+        {"cut short", text.substr(0, text.size() / 2), "store.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            content::ParseStoreData(c.text, "content/data/store.json");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 300u) << c.what;
+        }
+    }
+}
+
+TEST(StoreData, KeysNobodyReadsAreWarnedAboutWithTheirPath) {
+    EXPECT_TRUE(content::LoadStoreData(content::DefaultStoreDataPath()).warnings.empty());
+
+    json doc = ShippedDocument();
+    doc["floor"]["colour"] = {1, 1, 1};
+    doc["shelves"][1]["slot"] = 4;
+    doc["clients"]["moneyPool"]["sise"] = 3;
+    doc["stafff"] = {{"count", 2}, {"speed", 3}};
+    const content::StoreData d = content::ParseStoreData(doc.dump(), "store.json");
+    std::string all;
+    for (const std::string& w : d.warnings) all += w + "\n";
+    EXPECT_EQ(d.warnings.size(), 4u) << all;
+    for (const char* path : {"floor.colour", "shelves[1].slot", "clients.moneyPool.sise", "stafff"})
+        EXPECT_NE(all.find("store.json: " + std::string(path) + ": unknown key, ignored\n"), std::string::npos) << path << "\n" << all;
+    EXPECT_EQ(all.find("stafff.count"), std::string::npos) << "an unknown section is one warning";
+
+    // A file full of strays: a few lines and a count, not a line each.
+    for (int i = 0; i < 500; ++i) doc["money"]["x" + std::to_string(i)] = i;
+    const content::StoreData many = content::ParseStoreData(doc.dump(), "store.json");
+    ASSERT_EQ(many.warnings.size(), content::DataDocument::kMaxWarnings + 1);
+    EXPECT_NE(many.warnings.back().find("more unknown keys, ignored"), std::string::npos) << many.warnings.back();
+}
+
+// Two stations of one line, told apart by name, and the most shoppers the points allow.
+TEST(StoreData, NamedStationsOfOneLineAndShoppersUpToThePoints) {
+    json doc = ShippedDocument();
+    doc["stations"].push_back({{"type", "Mouse"}, {"position", {9, 0, 3}}, {"name", "MouseStation 2"}});
+    doc["register"]["queuePoints"] = 3;
+    const content::StoreData d = content::ParseStoreData(doc.dump(), "store.json");
+    ASSERT_EQ(d.stations.size(), 3u);
+    EXPECT_EQ(content::StationName(d.stations[0]), "MouseStation");
+    EXPECT_EQ(content::StationName(d.stations[2]), "MouseStation 2");
+    EXPECT_EQ(d.clients.maxClients, 3);
 }
 
 TEST(StoreData, UnreadableOrBrokenFiles) {
@@ -88,5 +212,24 @@ TEST(StoreData, UnreadableOrBrokenFiles) {
         FAIL();
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("x.json: not valid JSON", 0), 0u) << e.what();
+    }
+}
+
+// Inputs that once crashed, aborted or hung a start (by hand or found by scripts/fuzz-data.sh):
+// each is refused with a short message naming the file, or builds a store that runs.
+TEST(StoreData, InputsThatOnceBrokeTheStartAreRefusedOrRun) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(STOREFLOOR_TEST_DATA_DIR)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string name = path.filename().string();
+        const testing_support::StoreTrial trial = testing_support::TryStoreData(text.str(), name, 60);
+        if (trial.built) continue;
+        EXPECT_EQ(trial.error.rfind(name + ": ", 0), 0u) << trial.error;
+        EXPECT_LT(trial.error.size(), 300u) << trial.error;
     }
 }
