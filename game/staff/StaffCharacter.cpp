@@ -1,5 +1,6 @@
 #include "game/staff/StaffCharacter.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -87,7 +88,7 @@ void StaffCharacterBase::WatchProgress() {
         return;
     }
     const float remaining = a.RemainingDistance();
-    if (remaining < bestRemaining_ - kProgressStep) {
+    if (remaining < bestRemaining_ - std::min(kProgressStep, 0.2f * bestRemaining_)) {
         bestRemaining_ = remaining;
         lastProgressTime_ = now;
         return;

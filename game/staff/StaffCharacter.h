@@ -30,7 +30,8 @@ class StaffCharacterBase : public AnimationUnitView, public StaffRouteNodes {
 public:
     static constexpr const char* kSpeedKey = "maxSpeed";
     static constexpr float kArriveDistance = 0.1f;
-    // Headway smaller than this does not count as progress.
+    // Headway counts once the remaining distance shrank by this, or by a fifth near the end
+    // where the agent brakes.
     static constexpr float kProgressStep = 0.25f;
 
     CarrierKind Kind() const { return kind_; }
