@@ -190,7 +190,7 @@ struct StaffData {
     engine::Vector3 wayMid{};              // the middle point between stations and shelves
     engine::Vector3 overflow{};            // where a full shelf sends a worker
     float tierSpacing = 0.8f;
-    float shelfReach = 0.75f;  // how far in front of its shelf a worker unloads
+    float shelfReach = 0.5f;  // how far in front of its shelf a worker unloads
     float speed = 2;
     float turnSpeed = 120;
     float acceleration = 12;

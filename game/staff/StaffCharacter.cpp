@@ -96,14 +96,26 @@ void StaffCharacterBase::WatchProgress() {
     if (now - lastProgressTime_ < stuckSeconds) return;
     ++stuckRecoveries_;
     const engine::Vector3 at = GetTransform().Position();
-    engine::Log::Warning(Name() + ": no headway for " + Fixed1(now - lastProgressTime_) + " s at (" + Fixed1(at.x) + ", " +
-                         Fixed1(at.z) + "), " + Fixed1(remaining) + " from its destination; planning a new path");
+    const std::string where = Name() + ": no headway for " + Fixed1(now - lastProgressTime_) + " s at (" + Fixed1(at.x) + ", " +
+                              Fixed1(at.z) + "), " + Fixed1(remaining) + " from its destination; ";
+    bestRemaining_ = kNoDistance;
+    lastProgressTime_ = now;
+    if (remaining <= kCloseEnough) {
+        // Someone stands on the spot itself: a new path ends there too. Count it as reached.
+        engine::Log::Warning(where + "close enough, going on");
+        a.ResetPath();
+        if (!waypoints.empty()) {
+            currentWaypointIndex = Wrap(currentWaypointIndex + 1, int(waypoints.size()));
+            hasTarget_ = false;
+            GoToWaypoint(currentWaypointIndex);
+        }
+        return;
+    }
+    engine::Log::Warning(where + "planning a new path");
     // Off the mesh (pushed into a corner) a new path cannot start; back onto the nearest point first.
     if (!a.IsOnNavMesh()) a.Warp(at);
     a.ResetPath();
     if (hasTarget_) SendTo(target_, true);
-    bestRemaining_ = kNoDistance;
-    lastProgressTime_ = now;
 }
 
 bool StaffCharacterBase::HasGoods() const {

@@ -9,7 +9,8 @@
 //   staff.inventory = &stack;  staff.waypoints = {&routePoint};  staff._animator = &animator;
 //
 // The three tiers differ only in their carry stack's type and their tag. A member that makes no
-// headway towards its destination for `stuckSeconds` says so in the log and plans a new path.
+// headway towards its destination for `stuckSeconds` says so in the log and plans a new path, or,
+// held just short of it (someone standing on the spot), goes on as if it had arrived.
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -33,6 +34,8 @@ public:
     // Headway counts once the remaining distance shrank by this, or by a fifth near the end
     // where the agent brakes.
     static constexpr float kProgressStep = 0.25f;
+    // A member held this near its destination goes on as if it had arrived.
+    static constexpr float kCloseEnough = 0.5f;
 
     CarrierKind Kind() const { return kind_; }
     // The tier's carry stack (`inventory` of the tier's type).

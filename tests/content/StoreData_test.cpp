@@ -68,6 +68,10 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"dead zone past the rim", [](json& d) { d["joystick"]["deadZone"] = 1.5; }, "joystick.deadZone: expected a number in 0"},
         {"counter without layers", [](json& d) { d["register"]["moneyLayers"] = 0; }, "register.moneyLayers: expected an integer in 1..100"},
         {"box colour out of range", [](json& d) { d["goods"]["boxColor"] = {0.5, -0.1, 0}; }, "goods.boxColor: expected numbers in 0..1"},
+        {"unknown staff tier", [](json& d) { d["staff"]["members"][1]["tier"] = "Player"; }, "staff.members[1].tier: expected \"Staff\", \"StaffJr\" or \"StaffMid\""},
+        {"two workers of one tier", [](json& d) { d["staff"]["members"][2]["tier"] = "Staff"; }, "staff.members[2].tier: a second member of tier \"Staff\""},
+        {"staff stall time of zero", [](json& d) { d["staff"]["stuckSeconds"] = 0; }, "staff.stuckSeconds: expected a number in 0.5"},
+        {"staff middle point off the floor", [](json& d) { d["staff"]["wayMid"] = {0, 0, 30}; }, "staff.wayMid: lies outside the floor"},
     };
     for (const Case& c : cases) {
         json doc = ShippedDocument();

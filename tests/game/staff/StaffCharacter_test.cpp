@@ -311,6 +311,20 @@ TEST(StaffCharacter, AMemberWithoutHeadwayIsReportedAndSentOnANewPath) {
     EXPECT_EQ(rig.staff->StuckRecoveries(), 1);
 }
 
+TEST(StaffCharacter, AMemberHeldJustShortOfItsSpotGoesOnAsIfArrived) {
+    WalkerRig rig({{6, 0, 0}, {0, 0, 6}}, {6, 0, 0});
+    rig.staff->stuckSeconds = 2;
+    rig.Step(3);
+    ASSERT_EQ(rig.staff->currentWaypointIndex, 1);  // it stood on entry 0, so on to entry 1
+    while (rig.agent->RemainingDistance() > 0.3f) rig.Step();
+    rig.agent->SetIsStopped(true);  // someone stands on the spot
+    engine::LogCapture log;
+    rig.Run(2.2f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "close enough, going on"));
+    EXPECT_EQ(rig.staff->currentWaypointIndex, 0);
+    EXPECT_NEAR(rig.agent->Destination().x, 6, 0.05f) << "on its way to the next entry";
+}
+
 TEST(StaffCharacter, NoStallForAMemberWalkingALongRouteOrWaitingAtItsPoint) {
     WalkerRig rig({{10, 0, 10}, {-10, 0, -10}});
     rig.staff->stuckSeconds = 1;
