@@ -9,6 +9,7 @@
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
 #include "content/prefabs/Shelving.h"
+#include "content/prefabs/Staff.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/checkout/Cashier.h"
@@ -86,6 +87,14 @@ void Garbage(Build& b) { b.out.garbage = &BuildGarbage(b.scene, b.out.kit, b.dat
 
 void Customers(Build& b) { b.out.spawner = &BuildClientSpawner(b.scene, b.out.kit, b.data.money, b.data.clients); }
 
+void Staff(Build& b) {
+    std::vector<Game::ProductSpawner*> stations;
+    for (const auto& st : b.out.stations) stations.push_back(st.Get());
+    std::vector<StaffShelf> shelves;
+    for (const StoreShelf& sh : b.out.shelves) shelves.push_back({sh.shelf.Get(), sh.unit.Get()});
+    b.out.staff = BuildStaff(b.scene, b.out.kit, b.data.staff, stations, shelves);
+}
+
 void Controller(Build& b) {
     engine::GameObject& controller = b.scene.CreateObject("Games");
     auto& games = controller.AddComponent<Game::Games>();
@@ -94,6 +103,10 @@ void Controller(Build& b) {
     games._shelves->assign(b.openShelves.begin(), b.openShelves.end());
     games._clientSpawner = b.out.spawner;
     games.movementOptions = b.out.player->GetComponent<Game::MovementOptions>();
+    for (const StaffMember& m : b.out.staff) {
+        engine::Ref<engine::GameObject>* tiers[] = {nullptr, &games.Staff, &games.StaffJr, &games.StaffMid};
+        if (auto* field = tiers[std::size_t(m.tier)]) *field = m.member;
+    }
     b.out.games = &games;
 }
 
@@ -111,6 +124,7 @@ constexpr Step kSteps[] = {
     Checkout,
     Garbage,
     Customers,
+    Staff,  // after the stations and shelves it feeds from and unloads at
     // Last, so that everything it hands to the spawner exists when it wakes.
     Controller,
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The first store, built from its data file: the mouse line open from the start, the keyboard
-// line bought through two zones, the register, shoppers, a garbage bin and the balance.
+// line bought through two zones, the register, shoppers, a garbage bin, the balance and the
+// hireable staff.
 //
 //   content::StoreScene store;
 //   content::BuildStore(scene, content::LoadStoreData(path), store);
@@ -10,6 +11,7 @@
 
 #include "content/StoreData.h"
 #include "content/prefabs/Kit.h"
+#include "content/prefabs/Staff.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -55,6 +57,7 @@ struct StoreScene {
     std::vector<engine::Ref<Game::ProductSpawner>> stations;  // in data order
     std::vector<StoreShelf> shelves;  // every shelf, open or not, in data order
     std::vector<StoreZone> zones;     // stations' zones, then shelves' zones
+    std::vector<StaffMember> staff;   // in hiring order, switched off until hired
 };
 
 // Loads everything into `scene` (awake and enable run when it returns).

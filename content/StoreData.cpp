@@ -13,6 +13,7 @@
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
 #include "content/prefabs/Shelving.h"
+#include "content/prefabs/Staff.h"
 
 #ifndef STOREFLOOR_CONTENT_DIR
 #define STOREFLOOR_CONTENT_DIR "content/data"
@@ -49,6 +50,7 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadShelving,
         ReadCheckout,
         ReadCustomers,
+        ReadStaff,  // after the stations and shelves its routes run between
     };
     for (Reader read : kSections) read(root, d);
     d.warnings = doc.UnreadKeys();

@@ -7,6 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "game/goods/Carrier.h"
 #include "game/goods/Enums.h"
 
 namespace content {
@@ -177,6 +178,32 @@ struct ExpansionData {
     BurstData confetti{80, 5};
 };
 
+// One entry of "staff.members": a hireable worker of one tier, switched off until hired.
+struct StaffMemberData {
+    Game::CarrierKind tier = Game::CarrierKind::Staff;
+    engine::Vector3 start{};
+};
+
+// "staff": the workers and their routes. Each tier walks its own copy of the route nodes,
+// shifted sideways by tierSpacing so that two tiers never aim at the same spot.
+struct StaffData {
+    std::vector<StaffMemberData> members;  // in hiring order
+    engine::Vector3 wayMid{};              // the middle point between stations and shelves
+    engine::Vector3 overflow{};            // where a full shelf sends a worker
+    float tierSpacing = 0.8f;
+    float shelfReach = 0.5f;  // how far in front of its shelf a worker unloads
+    float speed = 2;
+    float turnSpeed = 120;
+    float acceleration = 12;
+    float stoppingDistance = 0.05f;
+    float waitTime = 2;
+    float spawnerWaitTime = 2;
+    float stuckSeconds = 4;
+    float stackStep = 0.3f;
+    engine::Color color{0.95f, 0.75f, 0.2f, 1};
+    engine::Color capColor{0.15f, 0.2f, 0.3f, 1};
+};
+
 struct StoreData {
     std::string file;  // where it was read from, for messages
     std::vector<std::string> warnings;  // what was read past (unknown keys), one line each
@@ -197,6 +224,7 @@ struct StoreData {
     GarbageData garbage;
     RegisterData register_;
     ClientsData clients;
+    StaffData staff;
 
     const ProductData& Product(Game::ItemType type) const;
     const ZoneData* Zone(const std::string& name) const;

@@ -7,6 +7,10 @@
 // Reported per shopper per frame: the whole frame (Scene::Step), the Navigation stage (the
 // crowd) on its own, and the rest, which is the game's own cost. The goal: the game's cost per
 // shopper at 800 shoppers within 1.5x of that at 50.
+//
+// The staff road: the same shops, each stocked by one hired Staff-tier worker on its route
+// instead of the stocker bot. Reported per worker per frame, the goal: the game's cost per
+// worker at 200 workers within 1.5x of that at 10.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,6 +30,7 @@
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
 #include "content/prefabs/Shelving.h"
+#include "content/prefabs/Staff.h"
 #include "content/StoreData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,6 +49,7 @@
 #include "game/money/MoneyManager.h"
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Shelf.h"
+#include "game/staff/StaffCharacter.h"
 #include "game/store/Games.h"
 #include "game/tuning/MovementOptions.h"
 #include "game/tuning/VariableClass.h"
@@ -129,12 +135,14 @@ struct Stocker {
 
 class Mall {
 public:
-    explicit Mall(int shoppers) {
+    // `staffShops` > 0: that many shops, each stocked by a worker; else shops for `shoppers`.
+    explicit Mall(int shoppers, int staffShops = 0) : staffMode_(staffShops > 0) {
         Game::VariableClass::ResetToInitialValues();
         // Carry capacity upgraded to 6, so one stocker keeps up with five shoppers.
         Game::VariableClass::capacity = 6;
+        Game::VariableClass::capacityStaff = 6;
         engine::DefaultRandom().Seed(11);
-        const int shops = (shoppers + kShoppersPerShop - 1) / kShoppersPerShop;
+        const int shops = staffMode_ ? staffShops : (shoppers + kShoppersPerShop - 1) / kShoppersPerShop;
         shoppers_ = shops * kShoppersPerShop;
         const int columns = int(std::ceil(std::sqrt(double(shops))));
         const int rows = (shops + columns - 1) / columns;
@@ -191,6 +199,13 @@ public:
     }
 
     int Shoppers() const { return shoppers_; }
+    int Workers() const { return int(workers_.size()); }
+    // Workers that were found without headway and sent on a new path.
+    int StuckRecoveries() const {
+        int n = 0;
+        for (const auto& w : workers_) n += w->StuckRecoveries();
+        return n;
+    }
     double StepSeconds() const { return std::chrono::duration<double>(step_).count(); }
     double NavSeconds() const { return std::chrono::duration<double>(nav_).count(); }
     long Frames() const { return frames_; }
@@ -224,13 +239,28 @@ private:
         engine::Joystick& stick = s.CreateObject("StockerStick").AddComponent<engine::Joystick>();
         content::PlayerData stockerData = data_.player;
         stockerData.start = stationData.position;
-        Game::Player& stocker = content::BuildPlayer(s, kit_, stockerData, data_.money, &stick);
+        Game::Player& stocker = staffMode_ ? content::BuildPlayer(s, kit_, stockerData, data_.money, &idle)
+                                           : content::BuildPlayer(s, kit_, stockerData, data_.money, &stick);
+        if (staffMode_) stocker.GetTransform().SetPosition(o + Vector3{6, 0, -4});  // out of the way
         Game::ProductSpawner& station = content::BuildStation(s, kit_, stationData, data_.production, *stocker.Inventory());
-        Game::Shelf& shelf = content::BuildShelf(s, kit_, shelfData, data_.shelving).shelf;
+        const content::BuiltShelf builtShelf = content::BuildShelf(s, kit_, shelfData, data_.shelving);
+        Game::Shelf& shelf = builtShelf.shelf;
         Game::Cashier& cashier = content::BuildRegister(s, kit_, registerData);
         content::PlayerData cashierData = data_.player;
         cashierData.start = Flat(cashier.GetTransform().TransformPoint({0, 0, -1.25f}));
         content::BuildPlayer(s, kit_, cashierData, data_.money, &idle);
+        engine::Ref<engine::GameObject> worker;
+        if (staffMode_) {
+            content::StaffData staff;
+            staff.members.push_back({Game::CarrierKind::Staff, o + Vector3{2, 0, 0}});
+            staff.wayMid = o + Vector3{0, 0, 2};
+            staff.overflow = o + Vector3{1, 0, -1};
+            Game::ProductSpawner* stations[] = {&station};
+            const content::StaffShelf shelves[] = {{&shelf, &builtShelf.unit}};
+            const content::StaffMember member = content::BuildStaff(s, kit_, staff, stations, shelves).front();
+            worker = member.member;
+            workers_.push_back(member.character);
+        }
         Game::ClientSpawner& spawner = content::BuildClientSpawner(s, kit_, data_.money, clients);
         cashier.ClientPaid.Subscribe([this](Game::Client*) { ++paid_; });
 
@@ -240,7 +270,13 @@ private:
         games._shelves->emplace_back(&shelf);
         games._clientSpawner = &spawner;
         games.movementOptions = stocker.GetComponent<Game::MovementOptions>();
+        games.Staff = worker;
         spawners_.emplace_back(&spawner);
+        // Hired: the worker starts its route at the first frame.
+        if (worker) {
+            worker->SetActive(true);
+            return;
+        }
 
         Stocker bot;
         bot.player = &stocker;
@@ -259,7 +295,9 @@ private:
     content::StoreData data_;  // the defaults, but for the floor and the one product
     content::Kit kit_;
     NavClockStop* navClock_ = nullptr;
+    bool staffMode_;
     std::vector<Stocker> stockers_;
+    std::vector<engine::Ref<Game::StaffCharacterBase>> workers_;
     std::vector<engine::Ref<Game::ClientSpawner>> spawners_;
     int shoppers_ = 0;
     Clock::duration step_{}, nav_{};
@@ -285,6 +323,28 @@ void BM_SellingRoad(benchmark::State& state) {
     state.counters["paid/s"] = double(mall.Paid()) / (double(mall.Frames()) * kFrame);
 }
 
+// The same per worker: each shop's worker, shoppers, register and controller.
+void BM_StaffRoad(benchmark::State& state) {
+    Mall mall(0, int(state.range(0)));
+    for (int i = 0; i < kWarmupFrames; ++i) mall.Frame();
+    mall.ResetCounters();
+    for (auto _ : state) {
+        const double step = mall.StepSeconds(), nav = mall.NavSeconds();
+        mall.Frame();
+        state.SetIterationTime((mall.StepSeconds() - step) - (mall.NavSeconds() - nav));
+    }
+    const double perWorkerFrame = 1e9 / (double(mall.Workers()) * double(mall.Frames()));
+    state.counters["items"] = double(mall.Workers());
+    state.counters["frame_ns"] = mall.StepSeconds() * perWorkerFrame;
+    state.counters["crowd_ns"] = mall.NavSeconds() * perWorkerFrame;
+    state.counters["game_ns"] = (mall.StepSeconds() - mall.NavSeconds()) * perWorkerFrame;
+    state.counters["shopping"] = mall.MeanShopping();
+    state.counters["paid/s"] = double(mall.Paid()) / (double(mall.Frames()) * kFrame);
+    state.counters["stalls"] = double(mall.StuckRecoveries());
+}
+
+BENCHMARK(BM_StaffRoad)->ArgName("staff")->Arg(10)->Arg(200)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_SellingRoad)
     ->ArgName("shoppers")
     ->Arg(50)
@@ -306,5 +366,7 @@ int main(int argc, char** argv) {
              "game cost per shopper per frame, 800 vs. 50 shoppers"},
             {"BM_SellingRoad/shoppers:200/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.5,
              "game cost per shopper per frame, 200 vs. 50 shoppers"},
+            {"BM_StaffRoad/staff:200/iterations:900/manual_time", "BM_StaffRoad/staff:10/iterations:900/manual_time", 1.5,
+             "game cost per worker per frame, 200 vs. 10 workers"},
         });
 }

@@ -39,6 +39,17 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimator() {
         .Build();
 }
 
+std::shared_ptr<const engine::AnimatorController> UnitAnimator() {
+    return engine::AnimatorControllerBuilder()
+        .AddLayer("Base")
+        .AddState("Idle", 1.2f)
+        .AddState("Move", 0.6f)
+        .AddState("IdleBox", 1.2f)
+        .AddState("MoveBox", 0.6f)
+        .AddState("Clean", 1.0f)
+        .Build();
+}
+
 std::shared_ptr<const engine::AnimatorController> BoxAnimator() {
     return engine::AnimatorControllerBuilder()
         .AddTrigger("Close")
@@ -73,6 +84,7 @@ const std::shared_ptr<const engine::Template>& Kit::Goods(Game::ItemType type) c
 Kit MakeKit(const StoreData& data) {
     Kit kit;
     kit.characterAnimator = CharacterAnimator();
+    kit.unitAnimator = UnitAnimator();
     kit.boxAnimator = BoxAnimator();
     kit.lidAnimator = LidAnimator();
     kit.moneyTemplate = MoneyTemplate(data.money);

@@ -18,6 +18,8 @@ namespace content {
 
 struct Kit {
     std::shared_ptr<const engine::AnimatorController> characterAnimator;
+    // Characters the game moves on its own play its states by name; it has no transitions.
+    std::shared_ptr<const engine::AnimatorController> unitAnimator;
     std::shared_ptr<const engine::AnimatorController> boxAnimator;
     std::shared_ptr<const engine::AnimatorController> lidAnimator;
     std::shared_ptr<const engine::Template> moneyTemplate;

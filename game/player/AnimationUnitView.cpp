@@ -1,7 +1,6 @@
 #include "game/player/AnimationUnitView.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -35,8 +34,7 @@ void AnimationUnitView::PlayAnimation(AnimationType animationType) {
     _animationType = animationType;
     engine::Animator* animator = _animator.Get();
     if (!animator) {
-        if (!reportedNoAnimator_) engine::Log::Warning(Name() + ": AnimationUnitView has no _animator");
-        reportedNoAnimator_ = true;
+        ReportMissing("_animator");
         return;
     }
     const int hash = engine::Animator::StringToHash(AnimationStateName(animationType));

@@ -49,7 +49,6 @@ protected:
 private:
     // The controller's default state is the idle pose, so the first Idle() plays nothing.
     AnimationType _animationType = AnimationType::Idle;
-    bool reportedNoAnimator_ = false;
 };
 
 }  // namespace Game

@@ -1,7 +1,5 @@
 #include "game/upgrades/UpgradeManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "game/money/MoneyManager.h"
@@ -11,39 +9,27 @@
 namespace Game {
 
 namespace {
-constexpr const char* kCountKeys[] = {"ButtonClickCount", "ButtonClickCount2", "ButtonClickCount3"};
-constexpr const char* kFillKeys[] = {"SavedFillAmount", "SavedFillAmount2", "SavedFillAmount3"};
-constexpr const char* kPriceKeys[] = {"ButtonPrice", "ButtonPriceSpeed", "ButtonPriceMoney"};
-
-std::string PriceLabel(std::int32_t price) { return "$" + std::to_string(price); }
-
-void SetLabel(const engine::Ref<engine::Text>& label, std::string text) {
-    if (engine::Text* t = label.Get()) t->SetText(std::move(text));
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
-    if (engine::Button* b = button.Get()) b->SetInteractable(on);
-}
+constexpr PurchaseKeys kCapacityKeys{"ButtonClickCount", "SavedFillAmount", "ButtonPrice"};
+constexpr PurchaseKeys kSpeedKeys{"ButtonClickCount2", "SavedFillAmount2", "ButtonPriceSpeed"};
+constexpr PurchaseKeys kMoneyKeys{"ButtonClickCount3", "SavedFillAmount3", "ButtonPriceMoney"};
 }  // namespace
 
-UpgradeManager::Line UpgradeManager::CapacityLine() {
-    return {buttonClickCount, savedFillAmount, buttonPrice, kCapacityRaises, _fillingImage, _text, "Kapasite zaten maksimum!"};
+PurchaseLine UpgradeManager::CapacityLine() {
+    return {buttonClickCount, savedFillAmount, buttonPrice, kCapacityRaises, kMaxLevel, _fillingImage, _text, kCapacityKeys};
 }
-UpgradeManager::Line UpgradeManager::SpeedLine() {
-    return {buttonClickCount2, savedFillAmount2, buttonPriceSpeed, kSpeedRaises, _fillingImage2, _text2, "Hız zaten maksimum!"};
+PurchaseLine UpgradeManager::SpeedLine() {
+    return {buttonClickCount2, savedFillAmount2, buttonPriceSpeed, kSpeedRaises, kMaxLevel, _fillingImage2, _text2, kSpeedKeys};
 }
-UpgradeManager::Line UpgradeManager::MoneyLine() {
-    return {buttonClickCount3, savedFillAmount3, buttonPriceMoney, kMoneyRaises, _fillingImage3, _text3, "Para artırma zaten maksimum!"};
+PurchaseLine UpgradeManager::MoneyLine() {
+    return {buttonClickCount3, savedFillAmount3, buttonPriceMoney, kMoneyRaises, kMaxLevel, _fillingImage3, _text3, kMoneyKeys};
 }
 
 void UpgradeManager::Start() {
-    LoadState();
-    const Line lines[] = {CapacityLine(), SpeedLine(), MoneyLine()};
-    for (const Line& line : lines) {
-        SetLabel(line.label, line.count >= kMaxLevel ? "Max" : PriceLabel(line.price));
-        if (engine::Image* bar = line.bar.Get()) bar->SetFillAmount(line.savedFill);
-    }
-    if (buttonClickCount < kMaxLevel && buttonPrice == 0) SetLabel(_text, "Free");
+    const engine::ProgressStore& store = engine::ProgressStore::Default();
+    PurchaseLine lines[] = {CapacityLine(), SpeedLine(), MoneyLine()};
+    for (PurchaseLine& line : lines) line.Load(store);
+    // Only the capacity line can start free.
+    for (std::size_t i = 0; i < 3; ++i) lines[i].Show(i == 0);
     VariableClass::LoadValues();
     if (MovementOptions* m = mover.Get()) m->LoadMoveSpeed();
 }
@@ -76,9 +62,9 @@ void UpgradeManager::Update() {
 }
 
 template <class Apply>
-bool UpgradeManager::Buy(Line line, Apply apply) {
-    if (line.count >= kMaxLevel) {
-        engine::Log::Info(line.maxedMessage);
+bool UpgradeManager::Buy(PurchaseLine line, const char* maxedMessage, Apply apply) {
+    if (line.UsedUp()) {
+        engine::Log::Info(maxedMessage);
         return false;
     }
     MoneyManager* manager = moneyManager.Get();
@@ -91,21 +77,7 @@ bool UpgradeManager::Buy(Line line, Apply apply) {
         return false;
     }
     apply();
-    ++line.count;
-    manager->moneyAmount -= line.price;
-    manager->UpdateMoneyUI();
-    manager->SaveMoney();
-    if (line.count == kMaxLevel) {
-        SetLabel(line.label, "Max");
-    } else {
-        line.price += line.raises[std::size_t(line.count - 1)];
-        SetLabel(line.label, PriceLabel(line.price));
-    }
-    float fill = line.savedFill;
-    if (const engine::Image* bar = line.bar.Get()) fill = bar->FillAmount();
-    fill = std::clamp(fill + kBarStep, 0.0f, 1.0f);
-    if (engine::Image* bar = line.bar.Get()) bar->SetFillAmount(fill);
-    line.savedFill = fill;
+    line.Complete(*manager);
     // Written now as well as every frame: a panel closed in the frame of the purchase has no
     // frame tick left to write them, and the balance is already stored as charged.
     SaveState();
@@ -114,7 +86,7 @@ bool UpgradeManager::Buy(Line line, Apply apply) {
 }
 
 void UpgradeManager::IncreaseCapacity() {
-    Buy(CapacityLine(), [] {
+    Buy(CapacityLine(), "Kapasite zaten maksimum!", [] {
         VariableClass::capacity += 2;
         engine::ProgressStore::Default().SetInt("Capacity", VariableClass::capacity);
         VariableClass::SaveValues();
@@ -129,14 +101,14 @@ void UpgradeManager::IncreaseSpeed() {
         warnedNoMover_ = true;
         return;
     }
-    Buy(SpeedLine(), [m] {
+    Buy(SpeedLine(), "Hız zaten maksimum!", [m] {
         m->_moveSpeed += 2;
         m->SaveMoveSpeed();
     });
 }
 
 void UpgradeManager::IncreaseMoney() {
-    Buy(MoneyLine(), [] {
+    Buy(MoneyLine(), "Para artırma zaten maksimum!", [] {
         VariableClass::MoneyValue += 10;
         VariableClass::MoneyValuePrice += 5;
         VariableClass::SaveValues();
@@ -146,28 +118,9 @@ void UpgradeManager::IncreaseMoney() {
     });
 }
 
-void UpgradeManager::LoadState() {
-    const engine::ProgressStore& store = engine::ProgressStore::Default();
-    int* counts[] = {&buttonClickCount, &buttonClickCount2, &buttonClickCount3};
-    float* fills[] = {&savedFillAmount, &savedFillAmount2, &savedFillAmount3};
-    std::int32_t* prices[] = {&buttonPrice, &buttonPriceSpeed, &buttonPriceMoney};
-    for (int i = 0; i < 3; ++i) {
-        *counts[i] = store.GetInt(kCountKeys[i], 0);
-        *fills[i] = store.GetFloat(kFillKeys[i], 0.0f);
-        *prices[i] = store.GetInt(kPriceKeys[i], *prices[i]);
-    }
-}
-
-void UpgradeManager::SaveState() const {
+void UpgradeManager::SaveState() {
     engine::ProgressStore& store = engine::ProgressStore::Default();
-    const int counts[] = {buttonClickCount, buttonClickCount2, buttonClickCount3};
-    const float fills[] = {savedFillAmount, savedFillAmount2, savedFillAmount3};
-    const std::int32_t prices[] = {buttonPrice, buttonPriceSpeed, buttonPriceMoney};
-    for (int i = 0; i < 3; ++i) {
-        store.SetInt(kCountKeys[i], counts[i]);
-        store.SetFloat(kFillKeys[i], fills[i]);
-        store.SetInt(kPriceKeys[i], prices[i]);
-    }
+    for (const PurchaseLine& line : {CapacityLine(), SpeedLine(), MoneyLine()}) line.Save(store);
 }
 
 }  // namespace Game

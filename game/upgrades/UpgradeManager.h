@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/upgrades/PurchaseLine.h"
 
 namespace Game {
 
@@ -23,7 +24,6 @@ class MovementOptions;
 class UpgradeManager : public engine::Component {
 public:
     static constexpr int kMaxLevel = 4;
-    static constexpr float kBarStep = 0.25f;
     // Price rise after purchases 1, 2 and 3 of each line.
     static constexpr std::array<std::int32_t, 3> kCapacityRaises{350, 850, 450};
     static constexpr std::array<std::int32_t, 3> kSpeedRaises{150, 550, 500};
@@ -52,24 +52,13 @@ public:
     std::int32_t buttonPriceMoney = 450;
 
 private:
-    // One purchase line: its counter, price, bar and label, and what it raises.
-    struct Line {
-        int& count;
-        float& savedFill;
-        std::int32_t& price;
-        const std::array<std::int32_t, 3>& raises;
-        engine::Ref<engine::Image>& bar;
-        engine::Ref<engine::Text>& label;
-        const char* maxedMessage;
-    };
-    Line CapacityLine();
-    Line SpeedLine();
-    Line MoneyLine();
+    PurchaseLine CapacityLine();
+    PurchaseLine SpeedLine();
+    PurchaseLine MoneyLine();
     // The common part of a purchase; `apply` raises the line's value. False when nothing was bought.
     template <class Apply>
-    bool Buy(Line line, Apply apply);
-    void SaveState() const;
-    void LoadState();
+    bool Buy(PurchaseLine line, const char* maxedMessage, Apply apply);
+    void SaveState();
 
     bool warnedNoManager_ = false, warnedNoMover_ = false;
 };

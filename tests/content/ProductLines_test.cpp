@@ -17,6 +17,8 @@
 #include "game/carriers/Player.h"
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Shelf.h"
+#include "game/staff/PointStaffController.h"
+#include "game/store/Games.h"
 #include "game/tuning/VariableClass.h"
 #include "support/TempStore.h"
 
@@ -99,4 +101,43 @@ TEST(ProductLines, EveryBuiltShelfAndStationCarriesItsLinesTag) {
         EXPECT_EQ(station->PlayerInventory(), store.player->Inventory()) << "feeds the player's stack";
     }
     Game::VariableClass::ResetToInitialValues();
+}
+
+// The routes look shelves up by the tag the point lands on: each tag's field must hold the shelf
+// that carries that tag, and opening every line fills every slot of every tier's route.
+TEST(ProductLines, StaffRoutesKnowEveryShelfByItsTagAndFillAsLinesOpen) {
+    engine::LogCapture quiet;
+    testing_support::TempStore temp;
+    Game::VariableClass::ResetToInitialValues();
+    const content::StoreData data = EightLines();
+    engine::Scene scene;
+    content::StoreScene store;
+    content::BuildStore(scene, data, store);
+    scene.Step(1.0f / 60.0f);
+
+    ASSERT_EQ(store.staff.size(), 3u);
+    const char* tiers[] = {"Staff", "StaffJr", "StaffMid"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const content::StaffMember& m = store.staff[i];
+        EXPECT_EQ(m.member->Tag(), tiers[i]);
+        EXPECT_FALSE(m.member->ActiveSelf()) << "off until hired";
+        for (const auto& station : store.stations) EXPECT_EQ(station->inventories[m.tier].Get(), m.stack.Get()) << tiers[i];
+        Game::PointStaffControllerBase& r = *m.route;
+        const std::pair<const char*, Game::Shelf*> fields[] = {
+            {"Shelf", r.shelf.Get()},           {"ShelfKey", r.shelfKey.Get()}, {"ShelfHead", r.shelfHead.Get()},
+            {"ShelfPhone", r.shelfPhone.Get()}, {"ShelfLaptop", r.shelfLaptop.Get()}, {"ShelfTv", r.shelfTv.Get()},
+            {"ShelfWash", r.shelfWash.Get()},   {"ShelfFridge", r.shelfFridge.Get()}};
+        for (const auto& [tag, shelf] : fields) {
+            ASSERT_NE(shelf, nullptr) << tag;
+            EXPECT_EQ(shelf->GetGameObject().Tag(), tag);
+        }
+    }
+    EXPECT_EQ(store.games->Staff.Get(), store.staff[0].member.Get());
+    EXPECT_EQ(store.games->StaffMid.Get(), store.staff[2].member.Get());
+
+    for (const content::StoreShelf& s : store.shelves) s.unit->SetActive(true);
+    scene.Step(1.0f / 60.0f);
+    scene.Step(1.0f / 60.0f);
+    for (const content::StaffMember& m : store.staff)
+        for (std::size_t slot = 0; slot < 24; ++slot) EXPECT_TRUE(m.route->waypoints[slot]) << m.member->Tag() << " slot " << slot;
 }

@@ -113,6 +113,10 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         // A large value is shown by its start only.
         {"a huge list where a number goes", [](json& d) { d["money"]["startMoney"] = json::array(); for (int i = 0; i < 100000; ++i) d["money"]["startMoney"].push_back(i); },
          "money.startMoney: expected an integer, got [0, 1, 2, 3"},
+        {"unknown staff tier", [](json& d) { d["staff"]["members"][1]["tier"] = "Player"; }, "staff.members[1].tier: expected \"Staff\", \"StaffJr\" or \"StaffMid\""},
+        {"two workers of one tier", [](json& d) { d["staff"]["members"][2]["tier"] = "Staff"; }, "staff.members[2].tier: a second member of tier \"Staff\""},
+        {"staff stall time of zero", [](json& d) { d["staff"]["stuckSeconds"] = 0; }, "staff.stuckSeconds: expected a number in 0.5"},
+        {"staff middle point off the floor", [](json& d) { d["staff"]["wayMid"] = {0, 0, 30}; }, "staff.wayMid: lies outside the floor"},
     };
     for (const Case& c : cases) {
         json doc = ShippedDocument();

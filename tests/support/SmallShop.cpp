@@ -15,9 +15,11 @@
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
+#include "game/staff/StaffCharacter.h"
 #include "game/store/Games.h"
 #include "game/tuning/MovementOptions.h"
 #include "game/tuning/VariableClass.h"
+#include "game/upgrades/HrManager.h"
 
 namespace testing_support {
 
@@ -73,12 +75,17 @@ content::StoreData ShopData(const SmallShopOptions& o) {
     for (int i = 0; i < o.looks; ++i) c.looks.push_back({"Shopper " + std::to_string(i), colors[i % 3]});
     d.garbage.position = {5.5f, 0, -2};
     d.garbage.capacity = 10;
+    if (o.staff) {
+        d.staff.members.push_back({Game::CarrierKind::Staff, {2, 0, 0}});
+        d.staff.wayMid = {0, 0, 2};
+        d.staff.overflow = {1, 0, -1};
+    }
     return d;
 }
 
 }  // namespace
 
-SmallShop::SmallShop(SmallShopOptions o) : options(o), data(ShopData(o)) {
+SmallShop::SmallShop(SmallShopOptions o) : options(o), data(ShopData(o)), store(o.storePath) {
     Game::VariableClass::ResetToInitialValues();
     engine::DefaultRandom().Seed(o.seed);
 
@@ -93,6 +100,18 @@ SmallShop::SmallShop(SmallShopOptions o) : options(o), data(ShopData(o)) {
     spawner = built.spawner;
     garbage = built.garbage;
     games = built.games;
+    if (built.staff.empty()) return;
+    staffMember = built.staff.front().member;
+    staffCharacter = built.staff.front().character;
+    // The panel as the staff stand would show it, without its widgets.
+    scene.Load([&](engine::Scene& s) {
+        auto& panel = s.CreateObject("HrManager").AddComponent<Game::HrManager>();
+        panel.staffObjects.push_back(staffMember);
+        panel.staffController = dynamic_cast<Game::StaffCharacter*>(staffCharacter.Get());
+        panel.moneyManager = money;
+        panel.buttonPriceEmplooyeHr = o.staffHirePrice;
+        hr = &panel;
+    });
 }
 
 SmallShop::~SmallShop() { Game::VariableClass::ResetToInitialValues(); }

@@ -10,8 +10,10 @@
 //
 // Layout (top view, +z up the screen): entrance and exits along z = -6.5, the register at
 // (-4, -1) with its queue running south towards the entrance, the station at (-4, 3), the shelf
-// at (3, 4) facing south with its wait points in front.
+// at (3, 4) facing south with its wait points in front. With staff: the worker's middle point at
+// (0, 2), its overflow point at (1, -1), the worker starting at (2, 0).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "content/Store.h"
@@ -29,10 +31,12 @@ class Client;
 class ClientSpawner;
 class Garbage;
 class Games;
+class HrManager;
 class MoneyManager;
 class Player;
 class ProductSpawner;
 class Shelf;
+class StaffCharacterBase;
 }  // namespace Game
 
 namespace testing_support {
@@ -52,6 +56,11 @@ struct SmallShopOptions {
     float clientSpeed = 3.5f;
     float rotationDuration = 0.2f;
     std::uint64_t seed = 7;  // the shared random source (shopping lists, pool order)
+    // One hireable Staff-tier worker and a staff panel (without widgets) that hires it.
+    bool staff = false;
+    int staffHirePrice = 0;
+    // The progress store's file, kept afterwards, for a restart on it; empty: a fresh temporary one.
+    std::string storePath;
 };
 
 class SmallShop {
@@ -98,6 +107,9 @@ public:
     engine::Ref<Game::ClientSpawner> spawner;
     engine::Ref<Game::Garbage> garbage;
     engine::Ref<Game::Games> games;
+    engine::Ref<Game::HrManager> hr;                      // with options.staff
+    engine::Ref<engine::GameObject> staffMember;           // switched off until hired
+    engine::Ref<Game::StaffCharacterBase> staffCharacter;
 
 private:
     static constexpr int kFinger = 3;

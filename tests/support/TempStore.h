@@ -13,17 +13,20 @@ namespace testing_support {
 
 class TempStore {
 public:
-    TempStore() {
-        std::string pattern = ::testing::TempDir() + "storefloor-XXXXXX";
-        std::string dir = mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
-        dir_ = dir;
-        path_ = dir + "/progress.db";
+    TempStore() { OpenFresh(); }
+    // An existing file (or a new one at `path`), kept when the store closes; empty: a fresh one.
+    explicit TempStore(const std::string& path) {
+        if (path.empty()) {
+            OpenFresh();
+            return;
+        }
+        path_ = path;
         store_.Open(path_);
     }
     ~TempStore() {
         store_.Close();
         std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
@@ -49,6 +52,14 @@ public:
     }
 
 private:
+    void OpenFresh() {
+        std::string pattern = ::testing::TempDir() + "storefloor-XXXXXX";
+        std::string dir = mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
+        dir_ = dir;
+        path_ = dir + "/progress.db";
+        store_.Open(path_);
+    }
+
     std::string dir_, path_;
     int kills_ = 0;
     engine::ProgressStore store_;
