@@ -7,6 +7,7 @@
 #include "content/prefabs/Checkout.h"
 #include "content/prefabs/Customers.h"
 #include "content/prefabs/Expansion.h"
+#include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
 #include "content/prefabs/Interface.h"
@@ -14,7 +15,9 @@
 #include "content/prefabs/Panel.h"
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
+#include "content/prefabs/Shell.h"
 #include "content/prefabs/Shelving.h"
+#include "content/prefabs/Upgrades.h"
 
 #ifndef STOREFLOOR_CONTENT_DIR
 #define STOREFLOOR_CONTENT_DIR "content/data"
@@ -58,6 +61,9 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadShelving,
         ReadCheckout,
         ReadCustomers,
+        ReadUpgrades,
+        ReadShell,
+        ReadFlags,
     };
     for (Reader read : kSections) read(root, d);
     return d;
