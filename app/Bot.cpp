@@ -15,6 +15,7 @@
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
+#include "game/shell/SplashManager.h"
 
 namespace app {
 
@@ -145,6 +146,8 @@ void Bot::Choose() {
 void Bot::Think() {
     const Game::Player* player = store_.player.Get();
     if (!player || !store_.cashier) return;
+    // Nothing to touch while the loading screen shows.
+    if (const Game::SplashManager* splash = store_.splash.Get(); splash && !splash->GameLoaded) return Release();
     const double now = scene_.GetTime().TimeSinceStartPrecise();
     const bool garbageGoal = goal_ == Aim::Shelf && goalIndex_ < 0;
     const bool done = garbageGoal ? player->Inventory()->ItemsCount() == 0 : GoalDone();

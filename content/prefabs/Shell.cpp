@@ -110,6 +110,8 @@ BuiltShell BuildShell(engine::Scene& scene, engine::Transform& hud, engine::Tran
 
     out.settings = BuildPanel(scene, panels, d.panels, {"SettingsPanel", "Settings", {{"\u266A", {0.55f, 0.4f, 0.85f, 1}, "Sound", false, false}}});
     out.sound = &SoundSwitch(scene, out.settings.rows[0].root->GetTransform(), s);
+    // Hidden until the button opens it; the switch's look wakes then, from the stored setting.
+    out.settings.root->SetActive(false);
 
     GameObject& o = scene.CreateObject("UIManager");
     auto& ui = o.AddComponent<Game::UIManager>();

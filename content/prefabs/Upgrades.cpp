@@ -57,6 +57,7 @@ BuiltUpgrades BuildUpgrades(engine::Scene& scene, engine::Transform& panels, con
                           {"\u26A1", {0.98f, 0.55f, 0.15f, 1}, "Speed"},
                           {"$", {0.25f, 0.7f, 0.35f, 1}, "Income"}}};
     out.panel = BuildPanel(scene, panels, d.panels, spec);
+    out.panel.root->SetActive(false);  // the stand opens it
 
     // Beside the panel, not on it: the manager loads the levels and the walking speed at the
     // start of the game, and a component on a hidden panel would not start until it is opened.
