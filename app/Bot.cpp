@@ -61,7 +61,13 @@ bool Bot::GoalDone() const {
             const Game::Shelf* shelf = store_.shelves[std::size_t(goalIndex_)].shelf.Get();
             return !shelf || stack->ItemsCount() == 0 || shelf->IsFull();
         }
-        case Aim::Station: return stack->ItemsCount() > 0 && (stack->IsFull() || stack->ItemsCount() >= stack->Capacity());
+        case Aim::Station: {
+            // No more than the shelves have room for: a bigger stack than that only feeds the bin.
+            const Game::ProductSpawner* station = store_.stations[std::size_t(goalIndex_)].Get();
+            const int room = station ? ShelfRoom(station->_selectedItemType) : 0;
+            const int count = stack->ItemsCount();
+            return count > 0 && (stack->IsFull() || count >= stack->Capacity() || count >= room);
+        }
         case Aim::Upgrade: return !WantsUpgrade() && !UpgradePanelOpen();
     }
     return true;
@@ -187,6 +193,15 @@ void Bot::Think() {
     }
     if (stepOff_) return SteerTo(target_ + Vector3{-3, 0, 0});
     SteerTo(target_);
+}
+
+int Bot::ShelfRoom(Game::ItemType type) const {
+    int room = 0;
+    for (const content::StoreShelf& s : store_.shelves) {
+        const Game::Shelf* shelf = s.shelf.Get();
+        if (shelf && s.IsOpen() && shelf->_requiredItemType == type) room += int(shelf->_options._predefinedItemPositions.size()) - shelf->GoodsCount();
+    }
+    return room;
 }
 
 bool Bot::WantsUpgrade() const {

@@ -29,6 +29,7 @@ private:
     void Choose();
     bool GoalDone() const;
     void SteerTo(const engine::Vector3& target);
+    int ShelfRoom(Game::ItemType type) const;  // free slots on the open shelves of a type
     void Release();
 
     // Upgrades: a line the balance covers that is not maxed; the stand's panel showing; the
