@@ -21,7 +21,6 @@ void ReadShell(const DataReader& root, StoreData& d) {
     const DataReader r = root.Child("shell");
     ShellData& s = d.shell;
     s.title = r.String("title");
-    if (s.title.empty()) r.Fail("title", "must not be empty");
     s.loadingFillSpeed = r.Number("loadingFillSpeed", 1, 10000);
     s.loadingBackground = r.Colour("loadingBackground");
     s.loadingBar = r.Colour("loadingBar");

@@ -135,6 +135,25 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     EXPECT_LE(second.result.balance, first.result.balance + 5 * Game::VariableClass::MoneyValue);
 }
 
+// The first store's economy: in thirty simulated minutes from a fresh save the bot buys all
+// twelve player upgrades through the panel's buttons, and a restart on that save has them all.
+TEST(FirstStore, ThirtyMinutesBuyEveryUpgradeAndARestartKeepsThem) {
+    const std::string save = TempSave("progress.db");
+    RunOutput first = RunFor(30, save);
+    ASSERT_EQ(first.result.exitCode, 0) << first.err;
+    EXPECT_EQ(first.result.upgrades, 12) << first.out;
+    EXPECT_NE(first.out.find(" upgrades=12/12"), std::string::npos) << first.out;
+    for (const char* line : {"upgrade bought: Capacity 4/4", "upgrade bought: Speed 4/4", "upgrade bought: Income 4/4"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line;
+    RunOutput second = RunFor(0.05, save);
+    ASSERT_EQ(second.result.exitCode, 0) << second.err;
+    for (const char* line : {"upgrade already bought: Capacity 4/4", "upgrade already bought: Speed 4/4", "upgrade already bought: Income 4/4"})
+        EXPECT_NE(second.out.find(line), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("upgrade bought:"), std::string::npos) << second.out;
+    EXPECT_EQ(second.result.upgrades, 12);
+    EXPECT_GE(second.result.balance, first.result.balance) << "nothing is charged again";
+}
+
 // Two runs in one process: the second must not see what the first left in process-wide state
 // (the tuning values, the random generator). Two separate processes: Determinism_test.cpp.
 TEST(FirstStore, OneSeedGivesTheSameLinesTwiceInOneProcess) {
