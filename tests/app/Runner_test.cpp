@@ -23,6 +23,7 @@
 #include "game/goods/Box.h"
 #include "game/money/MoneyManager.h"
 #include "game/tuning/VariableClass.h"
+#include "game/upgrades/UpgradeManager.h"
 #include "support/TempStore.h"
 
 namespace {
@@ -60,10 +61,23 @@ std::string TempSave(const char* name) {
     return dir + "/" + name;
 }
 
+// What the upgrades bought so far have cost, from the panel's price tables.
+int UpgradesPaid(const Game::UpgradeManager& u, int capacityStart) {
+    const int capacity[] = {capacityStart, capacityStart + 350, capacityStart + 1200, capacityStart + 1650};
+    const int speed[] = {300, 450, 1000, 1500};
+    const int income[] = {450, 825, 1700, 2450};
+    int paid = 0;
+    for (int i = 0; i < u.buttonClickCount; ++i) paid += capacity[i];
+    for (int i = 0; i < u.buttonClickCount2; ++i) paid += speed[i];
+    for (int i = 0; i < u.buttonClickCount3; ++i) paid += income[i];
+    return paid;
+}
+
 }  // namespace
 
 // The bot opens both keyboard zones from a fresh save, and every unit of the balance is
-// accounted for by the money items that reached the player.
+// accounted for: money items that reached the player (each worth the pickup value of its
+// moment), the zones and the upgrades.
 TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     engine::LogCapture quiet;
     testing_support::TempStore temp;
@@ -88,14 +102,18 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
 
     scene.Step(1.0f / 60.0f);  // the balance is loaded at the first run
     ASSERT_EQ(store.money->moneyAmount, data.money.startMoney);
-    long credited = 0;
+    long credited = 0, creditedItems = 0;
     int previous = store.money->moneyAmount;
     const int limit = 60 * 60 * 4;  // four simulated minutes
     for (int frame = 0; frame < limit; ++frame) {
         bot.Think();
         scene.Step(1.0f / 60.0f);
         const int now = store.money->moneyAmount;
-        if (now > previous) credited += now - previous;
+        if (now > previous) {
+            credited += now - previous;
+            ASSERT_EQ((now - previous) % Game::VariableClass::MoneyValue, 0) << "frame " << frame;
+            creditedItems += (now - previous) / Game::VariableClass::MoneyValue;
+        }
         previous = now;
         // Everybody walks upright, whatever they turn to face.
         if (frame % 15 == 0) {
@@ -111,11 +129,11 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
 
     // Every credit is one money item of the pickup value; items still on the counter or in the
     // air are paid for but not yet credited.
-    EXPECT_EQ(credited % Game::VariableClass::MoneyValue, 0);
-    const long creditedItems = credited / Game::VariableClass::MoneyValue;
     EXPECT_LE(creditedItems, paidItems);
     EXPECT_GE(creditedItems, paidItems - store.cashier->MoneyCount() - 4);
-    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120);
+    const int upgrades = UpgradesPaid(*store.upgrades, data.upgrades.capacityStartPrice);
+    EXPECT_GT(store.upgrades->buttonClickCount, 0) << "the free capacity upgrade at least";
+    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120 - upgrades);
     EXPECT_GT(served, 0);
 }
 
