@@ -36,6 +36,10 @@ struct WindowOptions {
     // With a path: render `frames` frames at a fixed 1/60 s, write the last one as a PNG, exit.
     std::string screenshot;
     long frames = 120;
+    // With a screenshot: capture the loading screen as it stands after the store's build instead.
+    bool captureLoading = false;
+    // "upgrade": the player starts on the upgrade stand (to show its panel).
+    std::string startAt;
     // Called after every frame (tests drive the window through SDL events from here).
     std::function<void(WindowProbe&)> onFrame;
 };

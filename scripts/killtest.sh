@@ -33,7 +33,7 @@ fail() {
 # Reads the save as the killed run left it, from a copy so that the check changes nothing.
 inspect() {
   rm -rf "$work/copy" && mkdir "$work/copy"
-  [ -s "$save" ] || { money=""; flags=""; return; }
+  [ -s "$save" ] || { money=""; flags=""; levels=""; return; }
   cp "$save" "$work/copy/p.db"
   [ -f "$save-wal" ] && cp "$save-wal" "$work/copy/p.db-wal"
   local verdict
@@ -41,10 +41,34 @@ inspect() {
   [ "$verdict" = ok ] || fail "integrity check: $verdict"
   # A file killed before its first commit holds no table yet.
   if [ -z "$(sqlite3 "$work/copy/p.db" "SELECT name FROM sqlite_schema WHERE name = 'kv'")" ]; then
-    money=""; flags=""; return
+    money=""; flags=""; levels=""; return
   fi
   money=$(sqlite3 "$work/copy/p.db" "SELECT value FROM kv WHERE key = 'Money'")
   flags=$(sqlite3 "$work/copy/p.db" "SELECT key FROM kv WHERE (key LIKE '%\_active' ESCAPE '\' OR key LIKE '%\_active2' ESCAPE '\') AND value = 1 ORDER BY key")
+  local pair count price
+  levels=""
+  for pair in "${lines[@]}"; do
+    count=$(sqlite3 "$work/copy/p.db" "SELECT value FROM kv WHERE key = '${pair%|*}'")
+    price=$(sqlite3 "$work/copy/p.db" "SELECT value FROM kv WHERE key = '${pair#*|}'")
+    levels+="${count:-0} ${price:-0} "
+  done
+}
+
+# Purchase lines of the panels: the level bought and the price of the next one.
+lines=(ButtonClickCount\|ButtonPrice ButtonClickCount2\|ButtonPriceSpeed ButtonClickCount3\|ButtonPriceMoney
+       ButtonClickCountHr\|ButtonPriceHr ButtonClickCount2Hr\|ButtonPriceSpeedHr ButtonClickCount3Hr\|ButtonPriceEmplooyeHr)
+
+# What the levels bought since $1 cost at most: prices only rise, so each new level cost no more
+# than the line's price now. Fails when a level bought before is gone.
+new_levels() {
+  local -a was=($1) now=($levels)
+  local i cost=0
+  for ((i = 0; i < ${#lines[@]}; i++)); do
+    local before=${was[$((2 * i))]:-0} after=${now[$((2 * i))]:-0} price=${now[$((2 * i + 1))]:-0}
+    (( after >= before )) || fail "lost a purchase of ${lines[$i]%|*}: $before, now $after"
+    cost=$((cost + (after - before) * price))
+  done
+  echo "$cost"
 }
 
 # The price of the zones whose flags appear in $flags but not in $1.
@@ -64,13 +88,13 @@ check_run_log() {
   fi
 }
 
-money="" flags="" purchases=0 restarts=0
+money="" flags="" levels="" purchases=0 restarts=0
 for ((k = 1; k <= kills; k++)); do
   if (( k % 4 == 1 )); then
     rm -f "$save" "$save"-* "$save".*
-    money="" flags=""
+    money="" flags="" levels=""
   fi
-  before_money=$money before_flags=$flags
+  before_money=$money before_flags=$flags before_levels=$levels
   "$game" --headless --bot --minutes 600 --seed "$k" --save "$save" --no-speed >/dev/null 2>"$work/err" &
   pid=$!
   if (( k % 2 )); then delay=$((RANDOM % 200)); else delay=$((RANDOM % 700)); fi
@@ -88,6 +112,8 @@ for ((k = 1; k <= kills; k++)); do
   done <<<"$before_flags"
   cost=$(new_purchases "$before_flags")
   (( cost == 0 )) || purchases=$((purchases + 1))
+  upgrades=$(new_levels "$before_levels") || exit 1
+  cost=$((cost + upgrades))
   if [ -n "$before_money" ]; then
     [ -n "$money" ] || fail "the balance is gone"
     (( money >= before_money - cost )) || fail "balance $money after $before_money and purchases of $cost"

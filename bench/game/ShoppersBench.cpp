@@ -257,7 +257,7 @@ private:
             staff.overflow = o + Vector3{1, 0, -1};
             Game::ProductSpawner* stations[] = {&station};
             const content::StaffShelf shelves[] = {{&shelf, &builtShelf.unit}};
-            const content::StaffMember member = content::BuildStaff(s, kit_, staff, stations, shelves).front();
+            const content::StaffMember member = content::BuildStaff(s, kit_, staff, stations, shelves, nullptr).front();
             worker = member.member;
             workers_.push_back(member.character);
         }

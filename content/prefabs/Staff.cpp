@@ -41,26 +41,17 @@ engine::Ref<engine::Transform>& LineNode(Game::StaffRouteNodes& n, ItemType type
     throw ContentError("no staff route node for " + std::string(Game::ItemTypeName(type)));
 }
 
-// The flag that opens a line for the routes, watching its shelf's unit; the mouse line has none.
-template <class Flag>
-void AddFlag(engine::Scene& scene, const StaffShelf& s, engine::Ref<Flag>& field) {
-    auto& flag = scene.CreateObject(s.shelf->Name() + " Flag").AddComponent<Flag>();
-    flag.shelf = s.unit;
-    field = &flag;
-}
-
-void AddLineFlag(engine::Scene& scene, const StaffShelf& s, Game::StaffRouteNodes& n) {
-    switch (s.shelf->_requiredItemType) {
-        case ItemType::Keyboard: AddFlag(scene, s, n.kbBool); break;
-        case ItemType::Headphone: AddFlag(scene, s, n.headBool); break;
-        case ItemType::Phone: AddFlag(scene, s, n.phoneBool); break;
-        case ItemType::Laptop: AddFlag(scene, s, n.laptopBool); break;
-        case ItemType::Tv: AddFlag(scene, s, n.tvBool); break;
-        case ItemType::WashingMachine: AddFlag(scene, s, n.washBool); break;
-        case ItemType::Freezer: AddFlag(scene, s, n.fridgeBool); break;
-        case ItemType::Mouse:
-        case ItemType::None: break;
-    }
+// The flags that open each later line for the routes: the shelf mirrors the flags step built
+// (the mouse line is open from the start and has none the routes read).
+void TakeLineFlags(const engine::GameObject* mirrors, Game::StaffRouteNodes& n) {
+    if (!mirrors) return;
+    n.kbBool = mirrors->GetComponent<Game::KeyboardSpawnerBool>();
+    n.headBool = mirrors->GetComponent<Game::HeadSpawnerBool>();
+    n.phoneBool = mirrors->GetComponent<Game::PhoneSpawnerBool>();
+    n.laptopBool = mirrors->GetComponent<Game::LaptopSpawnerBool>();
+    n.tvBool = mirrors->GetComponent<Game::TvSpawnerBool>();
+    n.washBool = mirrors->GetComponent<Game::WashSpawnerBool>();
+    n.fridgeBool = mirrors->GetComponent<Game::FridgeSpawnerBool>();
 }
 
 engine::Transform& Node(engine::Scene& scene, GameObject& parent, const std::string& name, const Vector3& at) {
@@ -218,9 +209,10 @@ void ReadStaff(const DataReader& root, StoreData& d) {
 }
 
 std::vector<StaffMember> BuildStaff(engine::Scene& scene, const Kit& kit, const StaffData& data,
-                                    std::span<Game::ProductSpawner* const> stations, std::span<const StaffShelf> shelves) {
+                                    std::span<Game::ProductSpawner* const> stations, std::span<const StaffShelf> shelves,
+                                    const engine::GameObject* lineFlags) {
     Shared shared{scene, kit, data, stations, shelves, {}};
-    for (const StaffShelf& sh : shelves) AddLineFlag(scene, sh, shared.flags);
+    TakeLineFlags(lineFlags, shared.flags);
     std::vector<StaffMember> members;
     for (const StaffMemberData& m : data.members) {
         switch (m.tier) {

@@ -41,7 +41,9 @@ struct StaffShelf {
 
 void ReadStaff(const DataReader& root, StoreData& d);
 // The members in hiring order. `stations` and `shelves` are every one the store has, open or not.
+// `lineFlags` holds the shelf mirrors of every line (the flags step's object; may be null).
 std::vector<StaffMember> BuildStaff(engine::Scene& scene, const Kit& kit, const StaffData& data,
-                                    std::span<Game::ProductSpawner* const> stations, std::span<const StaffShelf> shelves);
+                                    std::span<Game::ProductSpawner* const> stations, std::span<const StaffShelf> shelves,
+                                    const engine::GameObject* lineFlags);
 
 }  // namespace content

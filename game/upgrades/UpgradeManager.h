@@ -60,7 +60,6 @@ private:
     bool Buy(PurchaseLine line, const char* maxedMessage, Apply apply);
     void SaveState();
 
-    bool warnedNoManager_ = false, warnedNoMover_ = false;
 };
 
 }  // namespace Game
