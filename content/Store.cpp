@@ -1,7 +1,9 @@
 #include "content/Store.h"
 
 #include "content/prefabs/Checkout.h"
+#include "content/prefabs/Cleaning.h"
 #include "content/prefabs/Customers.h"
+#include "content/prefabs/Deliveries.h"
 #include "content/prefabs/Expansion.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Interface.h"
@@ -9,9 +11,15 @@
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
 #include "content/prefabs/Shelving.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/checkout/Cashier.h"
+#include "game/cleaning/CleanerAI.h"
+#include "game/cleaning/TrashManager.h"
+#include "game/deliveries/ProductManager.h"
+#include "game/deliveries/WaypointSystem.h"
+#include "game/expansion/CleanerActivation.h"
 #include "game/carriers/Player.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/expansion/ZoneActivation.h"
@@ -86,6 +94,23 @@ void Garbage(Build& b) { b.out.garbage = &BuildGarbage(b.scene, b.out.kit, b.dat
 
 void Customers(Build& b) { b.out.spawner = &BuildClientSpawner(b.scene, b.out.kit, b.data.money, b.data.clients); }
 
+void Cleaning(Build& b) {
+    if (b.data.cleaning.trashPoints.empty()) return;
+    BuiltCleaning built = BuildCleaning(b.scene, b.out.kit, b.data.cleaning, b.data.expansion,
+                                        b.out.player->GetComponent<engine::Animator>());
+    b.out.trash = &built.trash;
+    b.out.robot = &built.robot;
+    b.out.cleanerSpot = &built.spot;
+}
+
+void Deliveries(Build& b) {
+    if (b.data.deliveries.truck.route.empty()) return;
+    BuiltDeliveries built = BuildDeliveries(b.scene, b.out.kit, b.data, *b.out.player->Inventory());
+    b.out.orders = &built.orders;
+    b.out.truck = &built.truck;
+    b.out.orderStand = &built.stand;
+}
+
 void Controller(Build& b) {
     engine::GameObject& controller = b.scene.CreateObject("Games");
     auto& games = controller.AddComponent<Game::Games>();
@@ -111,6 +136,8 @@ constexpr Step kSteps[] = {
     Checkout,
     Garbage,
     Customers,
+    Cleaning,
+    Deliveries,
     // Last, so that everything it hands to the spawner exists when it wakes.
     Controller,
 };

@@ -17,13 +17,18 @@
 
 namespace Game {
 class Cashier;
+class CleanerActivation;
+class CleanerAI;
 class ClientSpawner;
 class Garbage;
 class Games;
 class MoneyManager;
 class Player;
+class ProductManager;
 class ProductSpawner;
 class Shelf;
+class TrashManager;
+class WaypointSystem;
 class ZoneActivation;
 }  // namespace Game
 
@@ -55,6 +60,14 @@ struct StoreScene {
     std::vector<engine::Ref<Game::ProductSpawner>> stations;  // in data order
     std::vector<StoreShelf> shelves;  // every shelf, open or not, in data order
     std::vector<StoreZone> zones;     // stations' zones, then shelves' zones
+    // Cleaning and deliveries; empty when the data has none.
+    engine::Ref<Game::TrashManager> trash;
+    engine::Ref<Game::CleanerAI> robot;  // its object is off until the spot is bought
+    engine::Ref<Game::CleanerActivation> cleanerSpot;
+    engine::Ref<Game::ProductManager> orders;  // on the unloading area
+    engine::Ref<Game::WaypointSystem> truck;
+    engine::Ref<engine::GameObject> orderStand;
+    engine::Ref<engine::GameObject> orderPanel;
 };
 
 // Loads everything into `scene` (awake and enable run when it returns).

@@ -5,7 +5,9 @@
 
 #include "content/DataReader.h"
 #include "content/prefabs/Checkout.h"
+#include "content/prefabs/Cleaning.h"
 #include "content/prefabs/Customers.h"
+#include "content/prefabs/Deliveries.h"
 #include "content/prefabs/Expansion.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
@@ -56,6 +58,8 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadShelving,
         ReadCheckout,
         ReadCustomers,
+        ReadCleaning,
+        ReadDeliveries,
     };
     for (Reader read : kSections) read(root, d);
     return d;
