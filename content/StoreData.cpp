@@ -13,6 +13,7 @@
 #include "content/prefabs/Goods.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
+#include "content/prefabs/Panel.h"
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
 #include "content/prefabs/Shelving.h"
@@ -51,6 +52,7 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadFloor,  // first: every position is checked against the floor
         ReadPlayer,
         ReadInterface,
+        ReadPanels,
         ReadMoney,
         ReadGoods,      // the product lines, before what names them
         ReadExpansion,  // the zones, before what stands behind them

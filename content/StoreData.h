@@ -238,6 +238,23 @@ struct DeliveriesData {
     TruckData truck;
 };
 
+// "panels": the look every panel shares (upgrades, staff, orders, settings).
+struct PanelLook {
+    engine::Color dim{0, 0, 0, 0.55f};
+    engine::Color card{0.97f, 0.97f, 0.99f, 1};
+    engine::Color header{0.22f, 0.45f, 0.9f, 1};
+    engine::Color row{0.89f, 0.91f, 0.96f, 1};
+    engine::Color text{0.16f, 0.18f, 0.27f, 1};
+    engine::Color barBack{0.74f, 0.77f, 0.84f, 1};
+    engine::Color barFill{0.98f, 0.72f, 0.18f, 1};
+    engine::Color button{0.3f, 0.74f, 0.32f, 1};
+    engine::Color close{0.92f, 0.32f, 0.3f, 1};
+    float width = 920;  // canvas units
+    float titleFontSize = 66;
+    float nameFontSize = 48;
+    float priceFontSize = 50;
+};
+
 struct StoreData {
     std::string file;  // where it was read from, for messages
 
@@ -259,6 +276,7 @@ struct StoreData {
     ClientsData clients;
     CleaningData cleaning;
     DeliveriesData deliveries;
+    PanelLook panels;
 
     const ProductData& Product(Game::ItemType type) const;
     const ZoneData* Zone(const std::string& name) const;
