@@ -36,6 +36,10 @@ struct WindowOptions {
     // With a path: render `frames` frames at a fixed 1/60 s, write the last one as a PNG, exit.
     std::string screenshot;
     long frames = 120;
+    // The camera looks at this floor point (x, z) from its usual offset instead of following
+    // the player: frames a screenshot on what it is about.
+    bool lookAt = false;
+    float lookX = 0, lookZ = 0;
     // Called after every frame (tests drive the window through SDL events from here).
     std::function<void(WindowProbe&)> onFrame;
 };

@@ -1,5 +1,6 @@
 // storefloor: the game, in a window; without one (--headless) it runs the store on the same
 // frame loop at a fixed frame time. --bot lets the bot play in either.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -25,6 +26,7 @@ void Usage(std::FILE* to) {
                  "  --data FILE   the store's layout and tuning data (default: the shipped file)\n"
                  "  --log FILE    write the whole developer log to FILE\n"
                  "  --screenshot FILE  window: render N frames at 1/60 s (--frames, default 120), write a PNG, exit\n"
+                 "  --look-at X,Z window: the camera looks at this floor point instead of following the player\n"
                  "  --size WxH    window size (default 1280x720)\n"
                  "  --no-vsync    window: do not wait for the display between frames\n");
 }
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     int width = 1280, height = 720;
     bool vsync = true;
     std::string logFile;
+    bool lookAt = false;
+    float lookX = 0, lookZ = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -91,6 +95,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "storefloor: --size needs WIDTHxHEIGHT, got \"%s\"\n", text);
                 return 2;
             }
+        } else if (arg == "--look-at") {
+            const char* text = value("--look-at");
+            char end = 0;
+            if (std::sscanf(text, "%f,%f%c", &lookX, &lookZ, &end) != 2 || !(std::fabs(lookX) < 1e4f) || !(std::fabs(lookZ) < 1e4f)) {
+                std::fprintf(stderr, "storefloor: --look-at needs X,Z, got \"%s\"\n", text);
+                return 2;
+            }
+            lookAt = true;
         } else if (arg == "--no-vsync") {
             vsync = false;
         } else if (arg == "--no-speed") {
@@ -122,11 +134,17 @@ int main(int argc, char** argv) {
     window.vsync = vsync;
     window.screenshot = screenshot;
     window.frames = frames;
+    window.lookAt = lookAt;
+    window.lookX = lookX;
+    window.lookZ = lookZ;
     return app::RunWindow(window, std::cout, std::cerr);
 #else
     (void)screenshot;
     (void)frames;
     (void)vsync;
+    (void)lookAt;
+    (void)lookX;
+    (void)lookZ;
     std::fprintf(stderr, "storefloor: this build has no window; run storefloor --headless --bot\n");
     return 2;
 #endif

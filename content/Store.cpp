@@ -39,11 +39,13 @@ struct Build {
     const StoreData& data;
     StoreScene& out;
     std::vector<engine::Ref<Game::Shelf>> openShelves;
+    engine::Transform* canvas = nullptr;  // the interface's, for the panels
 };
 
 void Interface(Build& b) {
     b.out.kit = MakeKit(b.data);
     engine::Transform& canvas = BuildCanvas(b.scene);
+    b.canvas = &canvas;
     Game::MoneyManager& money = BuildMoneyManager(b.scene, b.data.money, &canvas);
     b.out.kit.moneyManager = &money;
     b.out.money = &money;
@@ -109,6 +111,10 @@ void Deliveries(Build& b) {
     b.out.orders = &built.orders;
     b.out.truck = &built.truck;
     b.out.orderStand = &built.stand;
+    // Over the balance and the joystick: the last of the canvas's children draws on top.
+    engine::GameObject& panel = BuildOrderPanel(b.scene, *b.canvas, b.data, built.orders);
+    b.out.orderPanel = &panel;
+    b.out.player->OrderPanel = &panel;
 }
 
 void Controller(Build& b) {
@@ -151,7 +157,7 @@ void BuildStore(engine::Scene& scene, const StoreData& data, StoreScene& out) {
     scene.Service<engine::NavigationWorld>().SetBuildSettings(nav);
 
     scene.Load([&](engine::Scene& s) {
-        Build build{s, data, out, {}};
+        Build build{s, data, out, {}, nullptr};
         for (Step step : kSteps) step(build);
     });
 }

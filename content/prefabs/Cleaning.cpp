@@ -147,7 +147,7 @@ Game::CleanerActivation& BuildSpot(engine::Scene& scene, const Kit& kit, const C
     // A pale outline of what the spot buys.
     GameObject& outline = Piece(scene, o, VisualShape::Cylinder, {0, 0.08f, 0}, {0.76f, 0.1f, 0.76f}, {1, 1, 1, 0.55f});
     outline.GetComponent<engine::Visual>()->castsShadow = false;
-    GameObject& name = Child(scene, "Name", o, {0, 0.9f, 0});
+    GameObject& name = Child(scene, "Name", o, {0, 1.6f, 0});
     name.AddComponent<engine::Text>("CLEANER").SetFontSize(float(look.priceFontSize) * 0.6f);
     name.AddComponent<Game::UILookAtCamera>();
     GameObject& label = Child(scene, "Price", o, {0, 0.5f, 0});

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "content/prefabs/Panel.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Visual.h"
+#include "game/deliveries/OrderListView.h"
 #include "game/deliveries/ProductManager.h"
 #include "game/deliveries/WaypointSystem.h"
 #include "game/goods/Inventory.h"
@@ -179,9 +181,16 @@ Game::ProductManager& BuildUnloading(engine::Scene& scene, const DeliveriesData&
     TriggerBox(area, {0, 1, 0}, {2.4f, 2, 2.4f});
     area.AddComponent<engine::Visual>(VisualShape::Box, Vector3{2.4f, 0.02f, 2.4f}, Color{d.areaColor.r, d.areaColor.g, d.areaColor.b, 0.35f})
         .castsShadow = false;
+    // A painted frame with chevrons pointing at the door.
+    for (float side : {-1.0f, 1.0f}) {
+        Look(scene, area, "Edge", VisualShape::Box, {1.12f * side, 0.015f, 0}, {0.16f, 0.02f, 2.4f}, d.areaColor).castsShadow = false;
+        Look(scene, area, "Edge", VisualShape::Box, {0, 0.015f, 1.12f * side}, {2.4f, 0.02f, 0.16f}, d.areaColor).castsShadow = false;
+    }
     for (int i = -1; i <= 1; ++i)
-        Look(scene, area, "Stripe", VisualShape::Box, {0.7f * float(i), 0.015f, 0}, {0.22f, 0.02f, 2.3f}, d.areaColor, {0, 45, 0})
-            .castsShadow = false;
+        for (float side : {-1.0f, 1.0f})
+            Look(scene, area, "Chevron", VisualShape::Box, {0.55f * float(i), 0.015f, 0.3f * side}, {0.14f, 0.02f, 0.75f}, d.areaColor,
+                 {0, -40 * side, 0})
+                .castsShadow = false;
 
     GameObject& parent = scene.CreateObject("UnloadParent");
     parent.GetTransform().SetPosition(d.unloading);
@@ -278,6 +287,38 @@ BuiltDeliveries BuildDeliveries(engine::Scene& scene, const Kit& kit, const Stor
     orders.truckWay = &truck;
     truck.productManager = &orders;
     return {orders, truck, stand};
+}
+
+GameObject& BuildOrderPanel(engine::Scene& scene, engine::Transform& canvas, const StoreData& data, Game::ProductManager& orders) {
+    PanelSpec spec{"OrderPanel", "Order products", {}};
+    for (Game::ItemType type : data.deliveries.products) {
+        const std::string name(Game::ItemTypeName(type));
+        spec.rows.push_back({name.substr(0, 1), data.Product(type).color, name, false, true});
+    }
+    const std::size_t listRow = spec.rows.size();
+    spec.rows.push_back({"\u26C1", data.deliveries.areaColor, "", false, true});
+    spec.rows.push_back({"\u25B6", data.deliveries.truck.cabColor, "Send truck", false, true});
+    BuiltPanel panel = BuildPanel(scene, canvas, data.panels, spec);
+
+    const std::string price = "$" + std::to_string(Game::ProductManager::kProductPrice);
+    for (std::size_t i = 0; i < listRow; ++i) {
+        panel.rows[i].price->SetText(price);
+        orders.productButtons.push_back(panel.rows[i].button);
+    }
+    PanelRow& list = panel.rows[listRow];
+    list.price->SetText("Clear");
+    list.name->SetFontSize(data.panels.nameFontSize * 0.7f);
+    orders.clearButton = list.button;
+    auto& view = list.root->AddComponent<Game::OrderListView>();
+    view.orders = &orders;
+    view.list = list.name;
+    PanelRow& confirm = panel.rows[listRow + 1];
+    confirm.price->SetText("\u2713");
+    orders.confirmButton = confirm.button;
+    orders.closeButton = panel.close;
+    orders.Panel = panel.root;
+    panel.root->SetActive(false);
+    return *panel.root;
 }
 
 }  // namespace content

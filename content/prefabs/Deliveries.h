@@ -8,6 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace Game {
 class Inventory;
 class ProductManager;
@@ -25,5 +29,9 @@ struct BuiltDeliveries {
 void ReadDeliveries(const DataReader& root, StoreData& d);
 // Everything but the panel; `stack` receives the delivered products.
 BuiltDeliveries BuildDeliveries(engine::Scene& scene, const Kit& kit, const StoreData& data, Game::Inventory& stack);
+// The order panel on `canvas`, hidden, its buttons handed to `orders`: a row per orderable
+// product with its price, the pending list with the clear button, the confirm row and the close
+// button. Returns its root, which the player's stand shows.
+engine::GameObject& BuildOrderPanel(engine::Scene& scene, engine::Transform& canvas, const StoreData& data, Game::ProductManager& orders);
 
 }  // namespace content
