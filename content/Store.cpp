@@ -5,13 +5,16 @@
 #include "content/prefabs/Customers.h"
 #include "content/prefabs/Deliveries.h"
 #include "content/prefabs/Expansion.h"
+#include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
+#include "content/prefabs/Shell.h"
 #include "content/prefabs/Shelving.h"
 #include "engine/anim/Animator.h"
+#include "content/prefabs/Upgrades.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/checkout/Cashier.h"
@@ -27,6 +30,7 @@
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
+#include "game/shell/UIManager.h"
 #include "game/store/Games.h"
 #include "game/tuning/MovementOptions.h"
 
@@ -39,13 +43,15 @@ struct Build {
     const StoreData& data;
     StoreScene& out;
     std::vector<engine::Ref<Game::Shelf>> openShelves;
-    engine::Transform* canvas = nullptr;  // the interface's, for the panels
+    engine::Transform* hud = nullptr;     // the balance, the joystick, the settings button
+    engine::Transform* panels = nullptr;  // the panels, over the hud
 };
 
 void Interface(Build& b) {
     b.out.kit = MakeKit(b.data);
     engine::Transform& canvas = BuildCanvas(b.scene);
-    b.canvas = &canvas;
+    b.hud = &canvas;
+    b.panels = &BuildCanvas(b.scene, "Panels", 10);
     Game::MoneyManager& money = BuildMoneyManager(b.scene, b.data.money, &canvas);
     b.out.kit.moneyManager = &money;
     b.out.money = &money;
@@ -96,6 +102,34 @@ void Garbage(Build& b) { b.out.garbage = &BuildGarbage(b.scene, b.out.kit, b.dat
 
 void Customers(Build& b) { b.out.spawner = &BuildClientSpawner(b.scene, b.out.kit, b.data.money, b.data.clients); }
 
+void Upgrades(Build& b) {
+    BuiltUpgrades built = BuildUpgrades(b.scene, *b.panels, b.data, *b.out.money, *b.out.player->GetComponent<Game::MovementOptions>());
+    b.out.upgrades = built.manager;
+    b.out.upgradePanel = built.panel;
+    b.out.upgradeStand = built.stand;
+    b.out.player->playerUpgradePanel = built.panel.root;
+}
+
+void Shell(Build& b) {
+    BuiltShell shell = BuildShell(b.scene, *b.hud, *b.panels, b.data, b.out.upgradePanel);
+    b.out.ui = shell.ui;
+    b.out.settingsButton = shell.settingsButton;
+    b.out.settingsPanel = shell.settings;
+    b.out.soundSwitch = shell.sound;
+    b.out.audio = shell.audio;
+}
+
+void Flags(Build& b) {
+    FlagPlaces places;
+    for (const StoreShelf& s : b.out.shelves) places.shelves.emplace_back(s.shelf->_requiredItemType, s.unit.Get());
+    places.register_ = &b.out.cashier->GetTransform();
+    for (const auto& station : b.out.stations)
+        if (station->_selectedItemType == Game::ItemType::Mouse && !places.mouseStation) places.mouseStation = &station->GetTransform();
+    places.upgradeStand = b.out.upgradeStand.Get();
+    for (const StoreZone& z : b.out.zones) places.switched.push_back(z.zone->interactableObject.Get());
+    b.out.flags = BuildFlags(b.scene, b.data.flags, places);
+}
+
 void Cleaning(Build& b) {
     if (b.data.cleaning.trashPoints.empty()) return;
     BuiltCleaning built = BuildCleaning(b.scene, b.out.kit, b.data.cleaning, b.data.expansion,
@@ -111,10 +145,10 @@ void Deliveries(Build& b) {
     b.out.orders = &built.orders;
     b.out.truck = &built.truck;
     b.out.orderStand = &built.stand;
-    // Over the balance and the joystick: the last of the canvas's children draws on top.
-    engine::GameObject& panel = BuildOrderPanel(b.scene, *b.canvas, b.data, built.orders);
+        engine::GameObject& panel = BuildOrderPanel(b.scene, *b.panels, b.data, built.orders);
     b.out.orderPanel = &panel;
     b.out.player->OrderPanel = &panel;
+    if (Game::UIManager* ui = b.out.ui.Get()) ui->OrderPanel = &panel;  // it counts as an open panel
 }
 
 void Controller(Build& b) {
@@ -142,8 +176,11 @@ constexpr Step kSteps[] = {
     Checkout,
     Garbage,
     Customers,
+    Upgrades,  // after the player, whose walking speed it raises and whose stand opens it
+    Shell,     // after the panels it switches, its button over the joystick
     Cleaning,
-    Deliveries,
+    Deliveries,  // after the switcher, which counts its panel among the open ones
+    Flags,     // after everything they watch
     // Last, so that everything it hands to the spawner exists when it wakes.
     Controller,
 };
@@ -157,7 +194,7 @@ void BuildStore(engine::Scene& scene, const StoreData& data, StoreScene& out) {
     scene.Service<engine::NavigationWorld>().SetBuildSettings(nav);
 
     scene.Load([&](engine::Scene& s) {
-        Build build{s, data, out, {}, nullptr};
+        Build build{s, data, out, {}};
         for (Step step : kSteps) step(build);
     });
 }

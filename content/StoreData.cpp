@@ -9,6 +9,7 @@
 #include "content/prefabs/Customers.h"
 #include "content/prefabs/Deliveries.h"
 #include "content/prefabs/Expansion.h"
+#include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
 #include "content/prefabs/Interface.h"
@@ -16,7 +17,9 @@
 #include "content/prefabs/Panel.h"
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
+#include "content/prefabs/Shell.h"
 #include "content/prefabs/Shelving.h"
+#include "content/prefabs/Upgrades.h"
 
 #ifndef STOREFLOOR_CONTENT_DIR
 #define STOREFLOOR_CONTENT_DIR "content/data"
@@ -60,6 +63,9 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadShelving,
         ReadCheckout,
         ReadCustomers,
+        ReadUpgrades,
+        ReadShell,
+        ReadFlags,
         ReadCleaning,
         ReadDeliveries,
     };
