@@ -2,11 +2,15 @@
 // A player model that plays the store the way a person does: it only moves the on-screen
 // joystick (a finger pressed and dragged), steering along paths from the navigation mesh. It
 // fills its stack at a station, stocks the matching shelf, works the register while shoppers
-// pay, and walks into a zone once the balance covers its price.
+// pay, and walks into a zone once the balance covers its price. It cleans the trash it passes,
+// buys the cleaner robot, orders products at the order stand (tapping the panel's buttons where
+// they are on the screen) and collects them from the unloading area once the truck has come.
 #include <string>
 #include <vector>
 
 #include "content/Store.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -22,10 +26,24 @@ public:
     const std::string& Goal() const { return goalName_; }
 
 private:
-    enum class Aim { None, Zone, Register, Shelf, Station };
+    enum class Aim { None, Zone, Register, Shelf, Station, Trash, CleanerSpot, Order, Unload };
 
     void Choose();
     bool GoalDone() const;
+    void SetGoal(Aim aim, std::string name, const engine::Vector3& target, int index = -1);
+
+    // Cleaning and deliveries.
+    bool NoticeTrash();
+    bool ChooseCleanerSpot();
+    bool ChooseUnload();
+    bool ChooseOrder();
+    bool CleaningOrDeliveryDone(bool& done) const;
+    // While the order panel shows the bot taps instead of steering; true while it does.
+    bool WorkOrderPanel();
+    // A panel opened by walking over its stand, which the bot has no use for, covers the
+    // joystick: close it. True while one shows.
+    bool ClosePanelInTheWay();
+    void Tap(const engine::GameObject& button);
     void SteerTo(const engine::Vector3& target);
     void Release();
 
@@ -41,6 +59,12 @@ private:
     double goalSince_ = 0;
     bool fingerDown_ = false;
     engine::Vector2 fingerOrigin_{};
+
+    engine::Ref<engine::GameObject> trash_;  // the piece being cleaned
+    int toOrder_ = 0;                         // taps still to give at the panel
+    int orderButton_ = -1;                    // the product's button on the panel
+    bool orderSent_ = false;
+    double lastOrder_ = -1e9;
 };
 
 }  // namespace app

@@ -8,6 +8,10 @@
 #include "content/Store.h"
 #include "engine/core/Scene.h"
 #include "game/checkout/Cashier.h"
+#include "game/cleaning/TrashCleanup.h"
+#include "game/deliveries/ProductManager.h"
+#include "game/deliveries/WaypointSystem.h"
+#include "game/expansion/CleanerActivation.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
 
@@ -45,19 +49,48 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             zone->Spawned.Subscribe([&out, &now, name](Game::GoodsHolder*) { out << now() << " zone opened: " << name << "\n"; });
         }
 
+    // Cleaning and deliveries: pieces cleaned, products that reached the stack.
+    int trash = 0, delivered = 0;
+    const auto trashId = Game::TrashCleanup::TrashRemoved.Subscribe([&](engine::GameObject* t) {
+        if (t && &t->GetScene() == &scene) ++trash;
+    });
+    if (auto* orders = built.orders.Get())
+        orders->ProductUnloaded.Subscribe([&](engine::GameObject*, bool taken) { delivered += taken ? 1 : 0; });
+    // The spot and the truck raise no events of their own; a look after each frame.
+    bool cleanerOpen = false, truckMoving = false;
+    auto watch = [&] {
+        if (const auto* spot = built.cleanerSpot.Get(); spot && spot->isOpen && !cleanerOpen) {
+            out << now() << " cleaner spot bought: the robot is on\n";
+            cleanerOpen = true;
+        }
+        const auto* truck = built.truck.Get();
+        const bool moving = truck && truck->isMoving;
+        if (moving && !truckMoving && built.orders)
+            out << now() << " truck sent: " << built.orders->selectedProducts.size() << " products ordered\n";
+        truckMoving = moving;
+    };
+
     // Zones restored from the save open silently at the first run; report them once.
     session.Frame(frameTime);
     for (const content::StoreZone& z : built.zones)
         if (z.zone && z.zone->isOpen) out << now() << " zone already open: " << z.name << "\n";
+    if (built.cleanerSpot && built.cleanerSpot->isOpen) {
+        out << now() << " cleaner spot already bought\n";
+        cleanerOpen = true;
+    }
+    if (built.orders && !built.orders->selectedProducts.empty())
+        out << now() << " order waiting: " << built.orders->selectedProducts.size() << " products\n";
 
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);
     const auto wallStart = std::chrono::steady_clock::now();
     for (long f = 1; f < frames; ++f) {
         session.Frame(frameTime);
+        watch();
         if ((f + 1) % framesPerMinute == 0) out << now() << " balance: " << built.money->moneyAmount << "\n";
     }
     session.Close();
+    Game::TrashCleanup::TrashRemoved.Unsubscribe(trashId);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = scene.GetTime().TimeSinceStartPrecise();
 
@@ -65,8 +98,11 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     result.served = int(served);
     result.zones = int(built.zones.size());
     for (const auto& z : built.zones) result.zonesOpen += z.zone && z.zone->isOpen ? 1 : 0;
+    result.trashCleaned = trash;
+    result.productsDelivered = delivered;
+    // The reproducible fields first; speed, which is not, stays last.
     out << "summary: time=" << Clock(simulated) << " balance=" << result.balance << " served=" << served
-        << " zones=" << result.zonesOpen << "/" << result.zones;
+        << " zones=" << result.zonesOpen << "/" << result.zones << " trash=" << trash << " orders=" << delivered;
     if (options.printSpeed) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", wall > 0 ? simulated / wall : 0.0);

@@ -24,6 +24,8 @@ struct RunResult {
     int zonesOpen = 0;
     int zones = 0;
     long moneyItemsReceived = 0;
+    int trashCleaned = 0;
+    int productsDelivered = 0;  // taken onto the player's stack from the unloading area
 };
 
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);

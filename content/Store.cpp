@@ -145,6 +145,7 @@ void Deliveries(Build& b) {
     b.out.orders = &built.orders;
     b.out.truck = &built.truck;
     b.out.orderStand = &built.stand;
+    b.out.orderTypes = b.data.deliveries.products;
         engine::GameObject& panel = BuildOrderPanel(b.scene, *b.panels, b.data, built.orders);
     b.out.orderPanel = &panel;
     b.out.player->OrderPanel = &panel;

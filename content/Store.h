@@ -76,6 +76,7 @@ struct StoreScene {
     engine::Ref<Game::WaypointSystem> truck;
     engine::Ref<engine::GameObject> orderStand;
     engine::Ref<engine::GameObject> orderPanel;
+    std::vector<Game::ItemType> orderTypes;  // what the panel's product buttons order, in order
 
     engine::Ref<Game::UpgradeManager> upgrades;
     BuiltPanel upgradePanel;                       // rows: capacity, speed, income
