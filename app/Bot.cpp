@@ -42,6 +42,9 @@ constexpr float kTrashReach = 2.5f;
 constexpr int kOrderSize = 3;
 constexpr int kOrderCushion = 100;
 constexpr double kOrderEverySeconds = 90;
+// Half the spot's square and the player's reach; a goal index that means "step out first".
+constexpr float kSpotReach = 1.6f;
+constexpr int kStepOut = 1;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -90,7 +93,15 @@ bool Bot::CleaningOrDeliveryDone(bool& done) const {
             done = !t || t->IsDestroyQueued() || !t->ActiveInHierarchy();
             return true;
         }
-        case Aim::CleanerSpot: done = !store_.cleanerSpot || store_.cleanerSpot->isOpen; return true;
+        // The spot sells only at the moment of entry: with the money gone meanwhile, or once
+        // stepped back out, choose again.
+        case Aim::CleanerSpot: {
+            const Game::CleanerActivation* spot = store_.cleanerSpot.Get();
+            const Game::MoneyManager* money = store_.money.Get();
+            done = !spot || spot->isOpen || !money || money->moneyAmount < spot->areaPrice ||
+                   (goalIndex_ == kStepOut && Vector3::Distance(Flat(store_.player->GetTransform().Position()), target_) < kArrive);
+            return true;
+        }
         case Aim::Order: done = !orders || orderSent_; return true;
         // One run brings as many as are still pending at most: with some in hand and the run
         // over, stock them and come back for the rest.
@@ -130,7 +141,16 @@ bool Bot::ChooseCleanerSpot() {
     const Game::CleanerActivation* spot = store_.cleanerSpot.Get();
     const Game::MoneyManager* money = store_.money.Get();
     if (!spot || spot->isOpen || !money || money->moneyAmount < spot->areaPrice || store_.player->Inventory()->ItemsCount() > 0) return false;
-    SetGoal(Aim::CleanerSpot, "cleaner spot", Flat(spot->GetTransform().Position()));
+    const Vector3 at = Flat(spot->GetTransform().Position());
+    const Vector3 player = Flat(store_.player->GetTransform().Position());
+    // Standing in it already: out first, then in again.
+    if (Vector3::Distance(player, at) < kSpotReach) {
+        Vector3 away = player - at;
+        away = away.Magnitude() > 0.05f ? away * (1.0f / away.Magnitude()) : Vector3{-1, 0, 0};
+        SetGoal(Aim::CleanerSpot, "cleaner spot", at + away * (kSpotReach + 0.8f), kStepOut);
+        return true;
+    }
+    SetGoal(Aim::CleanerSpot, "cleaner spot", at);
     return true;
 }
 

@@ -173,7 +173,11 @@ Game::ProductManager& BuildUnloading(engine::Scene& scene, const DeliveriesData&
     GameObject& door = scene.CreateObject("BackDoor");
     door.GetTransform().SetPosition(d.backDoor.center);
     door.AddComponent<engine::Visual>(VisualShape::Box, d.backDoor.size, d.doorColor);
-    Look(scene, door, "Sign", VisualShape::Box, {0, d.backDoor.size.y * 0.5f + 0.2f, 0}, {d.backDoor.size.x * 1.1f, 0.25f, d.backDoor.size.z * 0.8f},
+    // Roller-door slats, and a canopy over the dock outside.
+    for (int i = 1; i < 6; ++i)
+        Look(scene, door, "Slat", VisualShape::Box, {0, d.backDoor.size.y * (float(i) / 6 - 0.5f), 0}, {d.backDoor.size.x + 0.04f, 0.05f, d.backDoor.size.z * 0.96f},
+             {0.3f, 0.33f, 0.4f, 1});
+    Look(scene, door, "Canopy", VisualShape::Box, {d.backDoor.size.x * 0.5f + 0.55f, d.backDoor.size.y * 0.5f + 0.15f, 0}, {1.1f, 0.12f, d.backDoor.size.z + 0.6f},
          d.areaColor);
 
     GameObject& area = scene.CreateObject("UnloadingArea");
@@ -199,9 +203,9 @@ Game::ProductManager& BuildUnloading(engine::Scene& scene, const DeliveriesData&
     Look(scene, pile, "Carton", VisualShape::Box, {0, 0.25f, 0}, {0.55f, 0.5f, 0.55f}, cartonColor, {0, 10, 0});
     Look(scene, pile, "Carton", VisualShape::Box, {-0.1f, 0.7f, 0.05f}, {0.45f, 0.4f, 0.45f}, cartonColor, {0, -15, 0});
     pile.SetActive(false);
-    GameObject& arrow = Child(scene, "UnloadArrow", area, {0, 2.4f, 0});
-    Look(scene, arrow, "Shaft", VisualShape::Box, {0, 0.35f, 0}, {0.22f, 0.6f, 0.22f}, d.areaColor);
-    Look(scene, arrow, "Head", VisualShape::Box, {0, -0.05f, 0}, {0.45f, 0.45f, 0.22f}, d.areaColor, {0, 0, 45});
+    GameObject& arrow = Child(scene, "UnloadArrow", area, {0, 2.2f, 0});
+    Look(scene, arrow, "Shaft", VisualShape::Box, {0, 0.55f, 0}, {0.35f, 0.9f, 0.35f}, d.areaColor);
+    Look(scene, arrow, "Head", VisualShape::Box, {0, -0.05f, 0}, {0.7f, 0.7f, 0.35f}, d.areaColor, {0, 0, 45});
     arrow.SetActive(false);
 
     auto& orders = area.AddComponent<Game::ProductManager>();

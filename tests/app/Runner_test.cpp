@@ -19,6 +19,8 @@
 #include "game/checkout/Cashier.h"
 #include "game/carriers/Player.h"
 #include "game/customers/Client.h"
+#include "game/deliveries/ProductManager.h"
+#include "game/expansion/CleanerActivation.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/goods/Box.h"
 #include "game/money/MoneyManager.h"
@@ -63,7 +65,8 @@ std::string TempSave(const char* name) {
 }  // namespace
 
 // The bot opens both keyboard zones from a fresh save, and every unit of the balance is
-// accounted for by the money items that reached the player.
+// accounted for by the money items that reached the player, the zones, the cleaner spot and the
+// products ordered.
 TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     engine::LogCapture quiet;
     testing_support::TempStore temp;
@@ -83,6 +86,8 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
         ASSERT_NE(box, nullptr);
         for (int i = 0; i < box->GoodsCount(); ++i) paidItems += box->GoodsAt(i)->Price();
     });
+    int ordered = 0;  // unloaded so far; the pending ones are added at the end
+    store.orders->ProductUnloaded.Subscribe([&](engine::GameObject*, bool) { ++ordered; });
     std::vector<double> opened;
     for (const auto& z : store.zones) z.zone->Spawned.Subscribe([&](Game::GoodsHolder*) { opened.push_back(scene.GetTime().TimeSinceStartPrecise()); });
 
@@ -115,7 +120,9 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     const long creditedItems = credited / Game::VariableClass::MoneyValue;
     EXPECT_LE(creditedItems, paidItems);
     EXPECT_GE(creditedItems, paidItems - store.cashier->MoneyCount() - 4);
-    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120);
+    ordered += int(store.orders->selectedProducts.size());
+    const int cleaner = store.cleanerSpot->isOpen ? data.cleaning.spot.price : 0;
+    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120 - cleaner - ordered * Game::ProductManager::kProductPrice);
     EXPECT_GT(served, 0);
 }
 
