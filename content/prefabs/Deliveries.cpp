@@ -177,7 +177,8 @@ Game::ProductManager& BuildUnloading(engine::Scene& scene, const DeliveriesData&
     for (int i = 1; i < 6; ++i)
         Look(scene, door, "Slat", VisualShape::Box, {0, d.backDoor.size.y * (float(i) / 6 - 0.5f), 0}, {d.backDoor.size.x + 0.04f, 0.05f, d.backDoor.size.z * 0.96f},
              {0.3f, 0.33f, 0.4f, 1});
-    Look(scene, door, "Canopy", VisualShape::Box, {d.backDoor.size.x * 0.5f + 0.55f, d.backDoor.size.y * 0.5f + 0.15f, 0}, {1.1f, 0.12f, d.backDoor.size.z + 0.6f},
+    // Kept narrow: the truck parks right beside the wall.
+    Look(scene, door, "Canopy", VisualShape::Box, {d.backDoor.size.x * 0.5f + 0.2f, d.backDoor.size.y * 0.5f + 0.1f, 0}, {0.45f, 0.1f, d.backDoor.size.z + 0.4f},
          d.areaColor);
 
     GameObject& area = scene.CreateObject("UnloadingArea");
@@ -301,7 +302,7 @@ GameObject& BuildOrderPanel(engine::Scene& scene, engine::Transform& canvas, con
     }
     const std::size_t listRow = spec.rows.size();
     spec.rows.push_back({"\u26C1", data.deliveries.areaColor, "", false, true});
-    spec.rows.push_back({"\u25B6", data.deliveries.truck.cabColor, "Send truck", false, true});
+    spec.rows.push_back({"\u25B6", data.deliveries.truck.cabColor, "Delivery truck", false, true});
     BuiltPanel panel = BuildPanel(scene, canvas, data.panels, spec);
 
     const std::string price = "$" + std::to_string(Game::ProductManager::kProductPrice);
@@ -317,7 +318,7 @@ GameObject& BuildOrderPanel(engine::Scene& scene, engine::Transform& canvas, con
     view.orders = &orders;
     view.list = list.name;
     PanelRow& confirm = panel.rows[listRow + 1];
-    confirm.price->SetText("\u2713");
+    confirm.price->SetText("Send");
     orders.confirmButton = confirm.button;
     orders.closeButton = panel.close;
     orders.Panel = panel.root;
