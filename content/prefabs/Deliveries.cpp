@@ -295,15 +295,15 @@ BuiltDeliveries BuildDeliveries(engine::Scene& scene, const Kit& kit, const Stor
 }
 
 GameObject& BuildOrderPanel(engine::Scene& scene, engine::Transform& canvas, const StoreData& data, Game::ProductManager& orders) {
-    PanelSpec spec{"OrderPanel", "Order products", {}};
+    PanelSpec layout{"OrderPanel", "Order products", {}};
     for (Game::ItemType type : data.deliveries.products) {
         const std::string name(Game::ItemTypeName(type));
-        spec.rows.push_back({name.substr(0, 1), data.Product(type).color, name, false, true});
+        layout.rows.push_back({name.substr(0, 1), data.Product(type).color, name, false, true});
     }
-    const std::size_t listRow = spec.rows.size();
-    spec.rows.push_back({"\u26C1", data.deliveries.areaColor, "", false, true});
-    spec.rows.push_back({"\u25B6", data.deliveries.truck.cabColor, "Delivery truck", false, true});
-    BuiltPanel panel = BuildPanel(scene, canvas, data.panels, spec);
+    const std::size_t listRow = layout.rows.size();
+    layout.rows.push_back({"\u26C1", data.deliveries.areaColor, "", false, true});
+    layout.rows.push_back({"\u25B6", data.deliveries.truck.cabColor, "Delivery truck", false, true});
+    BuiltPanel panel = BuildPanel(scene, canvas, data.panels, layout);
 
     const std::string price = "$" + std::to_string(Game::ProductManager::kProductPrice);
     for (std::size_t i = 0; i < listRow; ++i) {

@@ -3,6 +3,8 @@
 // same save keeps the cleaner robot bought and a paid order collectable.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/Store.h"
 #include "content/StoreData.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/carriers/Player.h"
 #include "game/cleaning/CleanerAI.h"
+#include "game/deliveries/OrderListView.h"
 #include "game/deliveries/ProductManager.h"
 #include "game/deliveries/WaypointSystem.h"
 #include "game/expansion/CleanerActivation.h"
@@ -80,6 +83,11 @@ TEST_F(CleaningDeliveries, TheStandOpensThePanelWhichTakesTapsAndCountsAsOpen) {
     ASSERT_TRUE(s.store.orderPanel->ActiveSelf()) << "walking in opens it";
     EXPECT_TRUE(s.store.ui->AnyPanelOpen());
     Game::ProductManager& orders = *s.store.orders;
+    std::vector<Game::OrderListView*> lists;
+    s.scene.FindObjectsOfType(lists);
+    ASSERT_EQ(lists.size(), 1u);
+    const engine::Text& pending = *lists[0]->list;
+    EXPECT_EQ(pending.GetText(), "Nothing ordered yet");
     ASSERT_EQ(orders.productButtons.size(), data.deliveries.products.size());
     s.Tap(*orders.productButtons[1].Get());
     s.Tap(*orders.productButtons[1].Get());
@@ -88,7 +96,11 @@ TEST_F(CleaningDeliveries, TheStandOpensThePanelWhichTakesTapsAndCountsAsOpen) {
     EXPECT_EQ(orders.selectedProducts[0]->Name(), "Keyboard");
     EXPECT_EQ(orders.selectedProducts[2]->Name(), "Mouse");
     EXPECT_EQ(s.store.money->moneyAmount, 500 - 3 * 50);
+    s.scene.Step(kDt);
+    EXPECT_EQ(pending.GetText(), "2 Keyboard, 1 Mouse");
     s.Tap(*orders.clearButton.Get());
+    s.scene.Step(kDt);
+    EXPECT_EQ(pending.GetText(), "1 Keyboard, 1 Mouse");
     EXPECT_EQ(orders.selectedProducts.size(), 2u) << "clear takes the first one back, without a refund";
     EXPECT_EQ(s.store.money->moneyAmount, 350);
     s.Tap(*orders.closeButton.Get());
