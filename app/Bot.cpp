@@ -1,6 +1,8 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
@@ -8,8 +10,13 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/Button.h"
 #include "game/checkout/Cashier.h"
 #include "game/carriers/Player.h"
+#include "game/cleaning/TrashCleanup.h"
+#include "game/deliveries/ProductManager.h"
+#include "game/deliveries/WaypointSystem.h"
+#include "game/expansion/CleanerActivation.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
 #include "game/production/ProductSpawner.h"
@@ -26,10 +33,20 @@ using engine::Vector3;
 namespace {
 
 constexpr int kFinger = 7;
-constexpr int kTapFinger = 8;
+constexpr int kTapFinger = 8;  // the panel's buttons, apart from the joystick finger
 constexpr float kArrive = 0.35f;
 // A goal that takes longer than this is dropped and chosen again (a person would look round).
 constexpr double kGiveUpSeconds = 40;
+// Trash this close to the player is cleaned on the way.
+constexpr float kTrashReach = 2.5f;
+// An order is three products (fewer when the stack holds fewer), bought only with money to
+// spare beyond the next store part and this cushion, and not more often than this.
+constexpr int kOrderSize = 3;
+constexpr int kOrderCushion = 100;
+constexpr double kOrderEverySeconds = 90;
+// Half the spot's square and the player's reach; a goal index that means "step out first".
+constexpr float kSpotReach = 1.6f;
+constexpr int kStepOut = 1;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -37,7 +54,7 @@ Vector3 InFront(const engine::Transform& t, float distance) { return Flat(t.Tran
 
 }  // namespace
 
-Bot::Bot(engine::Scene& scene, const content::StoreScene& store) : scene_(scene), store_(store) {}
+Bot::Bot(engine::Scene& scene, const content::StoreScene& store, bool orders) : scene_(scene), store_(store), orders_(orders) {}
 
 bool Bot::GoalDone() const {
     const Game::Player* player = store_.player.Get();
@@ -69,7 +86,157 @@ bool Bot::GoalDone() const {
             return count > 0 && (stack->IsFull() || count >= stack->Capacity() || count >= room);
         }
         case Aim::Upgrade: return !WantsUpgrade() && !UpgradePanelOpen();
+        default: break;
     }
+    bool done = true;
+    CleaningOrDeliveryDone(done);
+    return done;
+}
+
+bool Bot::CleaningOrDeliveryDone(bool& done) const {
+    const Game::Inventory* stack = store_.player->Inventory();
+    const Game::ProductManager* orders = store_.orders.Get();
+    switch (goal_) {
+        case Aim::Trash: {
+            const engine::GameObject* t = trash_.Get();
+            done = !t || t->IsDestroyQueued() || !t->ActiveInHierarchy();
+            return true;
+        }
+        // The spot sells only at the moment of entry: with the money gone meanwhile, or once
+        // stepped back out, choose again.
+        case Aim::CleanerSpot: {
+            const Game::CleanerActivation* spot = store_.cleanerSpot.Get();
+            const Game::MoneyManager* money = store_.money.Get();
+            done = !spot || spot->isOpen || !money || money->moneyAmount < spot->areaPrice ||
+                   (goalIndex_ == kStepOut && Vector3::Distance(Flat(store_.player->GetTransform().Position()), target_) < kArrive);
+            return true;
+        }
+        case Aim::Order: done = !orders || orderSent_; return true;
+        // One run brings as many as are still pending at most: with some in hand and the run
+        // over, stock them and come back for the rest.
+        case Aim::Unload:
+            done = !orders || orders->selectedProducts.empty() || stack->IsFull() || (stack->ItemsCount() > 0 && !orders->IsUnloading());
+            return true;
+        default: return false;
+    }
+}
+
+void Bot::SetGoal(Aim aim, std::string name, const Vector3& target, int index) {
+    goal_ = aim;
+    goalName_ = std::move(name);
+    target_ = target;
+    goalIndex_ = index;
+}
+
+// Cleaning and deliveries --------------------------------------------------------------------------
+
+bool Bot::NoticeTrash() {
+    if (goal_ == Aim::Trash || goal_ == Aim::Order) return false;
+    const Vector3 at = Flat(store_.player->GetTransform().Position());
+    for (engine::GameObject* t : scene_.FindGameObjectsWithTag("Trash")) {
+        if (t->IsDestroyQueued()) continue;
+        // The robot is already at it.
+        if (const auto* cleanup = t->GetComponent<Game::TrashCleanup>(); cleanup && cleanup->isCleaning) continue;
+        const Vector3 p = Flat(t->GetTransform().Position());
+        if (Vector3::Distance(at, p) > kTrashReach) continue;
+        trash_ = t;
+        SetGoal(Aim::Trash, "trash", p);
+        return true;
+    }
+    return false;
+}
+
+bool Bot::ChooseCleanerSpot() {
+    const Game::CleanerActivation* spot = store_.cleanerSpot.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    if (!spot || spot->isOpen || !money || money->moneyAmount < spot->areaPrice || store_.player->Inventory()->ItemsCount() > 0) return false;
+    const Vector3 at = Flat(spot->GetTransform().Position());
+    const Vector3 player = Flat(store_.player->GetTransform().Position());
+    // Standing in it already: out first, then in again.
+    if (Vector3::Distance(player, at) < kSpotReach) {
+        Vector3 away = player - at;
+        away = away.Magnitude() > 0.05f ? away * (1.0f / away.Magnitude()) : Vector3{-1, 0, 0};
+        SetGoal(Aim::CleanerSpot, "cleaner spot", at + away * (kSpotReach + 0.8f), kStepOut);
+        return true;
+    }
+    SetGoal(Aim::CleanerSpot, "cleaner spot", at);
+    return true;
+}
+
+bool Bot::ChooseUnload() {
+    const Game::ProductManager* orders = store_.orders.Get();
+    if (!orders || orders->selectedProducts.empty() || !orders->canSpawn || store_.player->Inventory()->ItemsCount() > 0) return false;
+    SetGoal(Aim::Unload, "unloading area", Flat(orders->GetTransform().Position()));
+    return true;
+}
+
+bool Bot::ChooseOrder() {
+    if (!orders_) return false;
+    const Game::ProductManager* orders = store_.orders.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    const Game::Inventory* stack = store_.player->Inventory();
+    const double now = scene_.GetTime().TimeSinceStartPrecise();
+    if (!orders || !money || !store_.orderStand || stack->ItemsCount() > 0 || !orders->selectedProducts.empty() ||
+        orders->productCount > 0 || (store_.truck && store_.truck->isMoving) || now - lastOrder_ < kOrderEverySeconds)
+        return false;
+    // What is still to buy comes first.
+    int reserve = 0;
+    for (const auto& z : store_.zones)
+        if (z.zone && !z.zone->isOpen && (reserve == 0 || z.zone->areaPrice < reserve)) reserve = z.zone->areaPrice;
+    if (const auto* spot = store_.cleanerSpot.Get(); spot && !spot->isOpen && (reserve == 0 || spot->areaPrice < reserve)) reserve = spot->areaPrice;
+    const int count = std::min(kOrderSize, int(stack->Capacity()));
+    if (count <= 0 || money->moneyAmount - reserve - kOrderCushion < count * Game::ProductManager::kProductPrice) return false;
+    // The product whose open shelf holds the fewest goods.
+    int best = -1, fewest = 1 << 30;
+    for (std::size_t i = 0; i < store_.orderTypes.size() && i < orders->productButtons.size(); ++i) {
+        const Game::ItemType type = store_.orderTypes[i];
+        for (const auto& s : store_.shelves) {
+            const Game::Shelf* shelf = s.shelf.Get();
+            if (!shelf || !s.IsOpen() || shelf->_requiredItemType != type) continue;
+            if (shelf->GoodsCount() < fewest) {
+                fewest = shelf->GoodsCount();
+                best = int(i);
+            }
+        }
+    }
+    if (best < 0) return false;
+    toOrder_ = count;
+    orderButton_ = best;
+    orderSent_ = false;
+    SetGoal(Aim::Order, "order stand", Flat(store_.orderStand->GetTransform().Position()));
+    return true;
+}
+
+bool Bot::WorkOrderPanel() {
+    const engine::GameObject* panel = store_.orderPanel.Get();
+    Game::ProductManager* orders = store_.orders.Get();
+    if (!panel || !orders || !panel->ActiveInHierarchy()) return false;
+    Release();
+    const engine::Button* close = orders->closeButton.Get();
+    if (goal_ == Aim::Order && toOrder_ > 0 && orderButton_ >= 0) {
+        if (const engine::Button* product = orders->productButtons[std::size_t(orderButton_)].Get(); product && product->IsInteractable()) {
+            Tap(*product);
+            --toOrder_;
+            return true;
+        }
+        toOrder_ = 0;  // the money ran short: send what is ordered
+    }
+    // Closing sends the truck when something is ordered; a panel opened in passing just goes.
+    if (close) Tap(*close);
+    if (goal_ == Aim::Order) {
+        orderSent_ = true;
+        lastOrder_ = scene_.GetTime().TimeSinceStartPrecise();
+    }
+    return true;
+}
+
+bool Bot::ClosePanelInTheWay() {
+    // The upgrade panel is worked by ShopInPanel; the settings panel is only ever in the way.
+    const engine::GameObject* root = store_.settingsPanel.root.Get();
+    const engine::Button* close = store_.settingsPanel.close.Get();
+    if (!root || !close || !root->ActiveInHierarchy()) return false;
+    Release();
+    Tap(*close);
     return true;
 }
 
@@ -93,6 +260,7 @@ void Bot::Choose() {
             return;
         }
     }
+    if (ChooseCleanerSpot() || ChooseUnload()) return;
     // An upgrade the balance covers, at the stand.
     if (WantsUpgrade()) {
         goal_ = Aim::Upgrade;
@@ -110,6 +278,7 @@ void Bot::Choose() {
         target_ = Flat(cashier->GetTransform().TransformPoint({0, 0, -1.25f}));
         return;
     }
+    if (ChooseOrder()) return;
     // Goods in hand: the open shelf of that type with room.
     if (stack->ItemsCount() > 0) {
         for (std::size_t i = 0; i < store_.shelves.size(); ++i) {
@@ -164,7 +333,12 @@ void Bot::Think() {
     if (!player || !store_.cashier) return;
     // Nothing to touch while the loading screen shows.
     if (const Game::SplashManager* splash = store_.splash.Get(); splash && !splash->GameLoaded) return Release();
+    if (WorkOrderPanel() || ClosePanelInTheWay()) return;
     const double now = scene_.GetTime().TimeSinceStartPrecise();
+    if (NoticeTrash()) {
+        goalSince_ = now;
+        pathTime_ = -1;
+    }
     const bool garbageGoal = goal_ == Aim::Shelf && goalIndex_ < 0;
     const bool done = garbageGoal ? player->Inventory()->ItemsCount() == 0 : GoalDone();
     if (done || now - goalSince_ > kGiveUpSeconds) {

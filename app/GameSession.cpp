@@ -61,7 +61,7 @@ int GameSession::Open(const SessionOptions& options, std::ostream& err, const St
 
     if (Game::SplashManager* splash = store.splash.Get())
         splash->Loaded.Subscribe([] { engine::Log::Info("GameLoaded"); });
-    if (options.bot) bot_.emplace(scene, store);
+    if (options.bot) bot_.emplace(scene, store, options.botOrders);
     return 0;
 }
 

@@ -32,6 +32,8 @@ struct SessionOptions {
     std::string save;  // empty: the per-user default location
     std::string data;  // empty: the shipped store data
     bool bot = false;  // the bot plays, through the joystick model
+    // The bot places no orders: every coin it spends then shows in the save (the kill test).
+    bool botOrders = true;
 };
 
 class GameSession {

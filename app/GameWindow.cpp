@@ -16,12 +16,14 @@
 #include "content/ProductLines.h"
 #include "content/Store.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/AudioOutput.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "game/carriers/Player.h"
+#include "game/player/CameraFollow.h"
 
 namespace app {
 namespace {
@@ -143,6 +145,7 @@ private:
         renderer_.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
         for (const auto& p : session_.data.products) renderer_.SetSpriteColor(std::string(content::LineOf(p.type).icon), p.color);
 
+        if (options_.lookAt) LookAt({options_.lookX, 0, options_.lookZ});
         input_ = &scene.Service<engine::UiInput>();
 
         // Sound follows the scene's playing sources; a capture stays silent.
@@ -176,6 +179,18 @@ private:
             loadingCaptured_ = true;
         }
         SDL_GL_SwapWindow(sdl_.window);
+    }
+
+    // The camera stops following and stands at its offset from `point`, looking at it.
+    void LookAt(const engine::Vector3& point) {
+        std::vector<Game::CameraFollow*> cameras;
+        session_.scene.FindObjectsOfType<Game::CameraFollow>(cameras);
+        for (Game::CameraFollow* follow : cameras) {
+            follow->SetEnabled(false);
+            engine::Transform& t = follow->GetTransform();
+            t.SetPosition(point + follow->_offsetPosition);
+            t.LookAt(point + follow->_offsetRotation);
+        }
     }
 
     void Resized() {

@@ -40,6 +40,10 @@ struct WindowOptions {
     bool captureLoading = false;
     // "upgrade": the player starts on the upgrade stand (to show its panel).
     std::string startAt;
+    // The camera looks at this floor point (x, z) from its usual offset instead of following
+    // the player: frames a screenshot on what it is about.
+    bool lookAt = false;
+    float lookX = 0, lookZ = 0;
     // Called after every frame (tests drive the window through SDL events from here).
     std::function<void(WindowProbe&)> onFrame;
 };

@@ -9,6 +9,10 @@
 #include "content/Store.h"
 #include "engine/core/Scene.h"
 #include "game/checkout/Cashier.h"
+#include "game/cleaning/TrashCleanup.h"
+#include "game/deliveries/ProductManager.h"
+#include "game/deliveries/WaypointSystem.h"
+#include "game/expansion/CleanerActivation.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
 #include "game/shell/SplashManager.h"
@@ -38,7 +42,7 @@ std::string Clock(double seconds) {
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunResult result;
     GameSession session;
-    result.exitCode = session.Open({options.seed, options.save, options.data, options.bot}, err);
+    result.exitCode = session.Open({options.seed, options.save, options.data, options.bot, options.botOrders}, err);
     if (result.exitCode != 0) return result;
     engine::Scene& scene = session.scene;
     content::StoreScene& built = session.store;
@@ -59,13 +63,40 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
 
     if (auto* splash = built.splash.Get()) splash->Loaded.Subscribe([&] { out << now() << " GameLoaded\n"; });
 
-    // Zones and upgrades restored from the save come back silently at the first run; report them once.
+    // Cleaning and deliveries: pieces cleaned, products that reached the stack.
+    int trash = 0, delivered = 0;
+    const auto trashId = Game::TrashCleanup::TrashRemoved.Subscribe([&](engine::GameObject* t) {
+        if (t && &t->GetScene() == &scene) ++trash;
+    });
+    if (auto* orders = built.orders.Get())
+        orders->ProductUnloaded.Subscribe([&](engine::GameObject*, bool taken) { delivered += taken ? 1 : 0; });
+    // The spot and the truck raise no events of their own; a look after each frame.
+    bool cleanerOpen = false, truckMoving = false;
+    auto watch = [&] {
+        if (const auto* spot = built.cleanerSpot.Get(); spot && spot->isOpen && !cleanerOpen) {
+            out << now() << " cleaner spot bought: the robot is on\n";
+            cleanerOpen = true;
+        }
+        const auto* truck = built.truck.Get();
+        const bool moving = truck && truck->isMoving;
+        if (moving && !truckMoving && built.orders)
+            out << now() << " truck sent: " << built.orders->selectedProducts.size() << " products ordered\n";
+        truckMoving = moving;
+    };
+
+    // Zones, upgrades and the cleaner spot restored from the save come back silently at the first run; report them once.
     session.Frame(frameTime);
     for (const content::StoreZone& z : built.zones)
         if (z.zone && z.zone->isOpen) out << now() << " zone already open: " << z.name << "\n";
     std::array<int, 3> levels = UpgradeLevels(built);
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (levels[i] > 0) out << now() << " upgrade already bought: " << kUpgradeNames[i] << " " << levels[i] << "/4\n";
+    if (built.cleanerSpot && built.cleanerSpot->isOpen) {
+        out << now() << " cleaner spot already bought\n";
+        cleanerOpen = true;
+    }
+    if (built.orders && !built.orders->selectedProducts.empty())
+        out << now() << " order waiting: " << built.orders->selectedProducts.size() << " products\n";
 
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);
@@ -76,9 +107,11 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         for (std::size_t i = 0; i < levels.size(); ++i)
             if (nowLevels[i] > levels[i]) out << now() << " upgrade bought: " << kUpgradeNames[i] << " " << nowLevels[i] << "/4\n";
         levels = nowLevels;
+        watch();
         if ((f + 1) % framesPerMinute == 0) out << now() << " balance: " << built.money->moneyAmount << "\n";
     }
     session.Close();
+    Game::TrashCleanup::TrashRemoved.Unsubscribe(trashId);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = scene.GetTime().TimeSinceStartPrecise();
 
@@ -87,8 +120,12 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     result.zones = int(built.zones.size());
     for (const auto& z : built.zones) result.zonesOpen += z.zone && z.zone->isOpen ? 1 : 0;
     for (int level : levels) result.upgrades += level;
+    result.trashCleaned = trash;
+    result.productsDelivered = delivered;
+    // The reproducible fields first; speed, which is not, stays last.
     out << "summary: time=" << Clock(simulated) << " balance=" << result.balance << " served=" << served
-        << " zones=" << result.zonesOpen << "/" << result.zones << " upgrades=" << result.upgrades << "/12";
+        << " zones=" << result.zonesOpen << "/" << result.zones << " upgrades=" << result.upgrades << "/12"
+        << " trash=" << trash << " orders=" << delivered;
     if (options.printSpeed) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", wall > 0 ? simulated / wall : 0.0);

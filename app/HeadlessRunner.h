@@ -9,6 +9,7 @@ namespace app {
 
 struct RunOptions {
     bool bot = false;
+    bool botOrders = true;  // false: the bot places no orders
     double minutes = 10;
     std::uint64_t seed = 1;
     std::string save;       // empty: the per-user default location
@@ -25,6 +26,8 @@ struct RunResult {
     int zones = 0;
     int upgrades = 0;  // player upgrades bought, of 12
     long moneyItemsReceived = 0;
+    int trashCleaned = 0;
+    int productsDelivered = 0;  // taken onto the player's stack from the unloading area
 };
 
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 // storefloor: the game, in a window; without one (--headless) it runs the store on the same
 // frame loop at a fixed frame time. --bot lets the bot play in either.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,7 @@ void Usage(std::FILE* to) {
                  "                  [--screenshot FILE --frames N [--capture-loading] [--start-at upgrade]] [--size WxH] [--no-vsync]\n"
                  "  --headless    run without a window, at a fixed frame time of 1/60 s, as fast as possible\n"
                  "  --bot         the bot plays, through the on-screen joystick\n"
+                 "  --bot-no-orders  headless: the bot places no orders (every coin it spends then shows in the save)\n"
                  "  --minutes M   headless: simulated minutes to run (default 10)\n"
                  "  --seed S      random seed (default 1)\n"
                  "  --save FILE   the progress store to use (default: the per-user location)\n"
@@ -27,6 +29,7 @@ void Usage(std::FILE* to) {
                  "  --screenshot FILE  window: render N frames at 1/60 s (--frames, default 120), write a PNG, exit\n"
                  "  --capture-loading  with --screenshot: capture the loading screen half way through the start\n"
                  "  --start-at upgrade  window: the player starts on the upgrade stand\n"
+                 "  --look-at X,Z window: the camera looks at this floor point instead of following the player\n"
                  "  --size WxH    window size (default 1280x720)\n"
                  "  --no-vsync    window: do not wait for the display between frames\n");
 }
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
     std::string logFile;
     bool captureLoading = false;
     std::string startAt;
+    bool lookAt = false;
+    float lookX = 0, lookZ = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (arg == "--bot") {
             options.bot = true;
+        } else if (arg == "--bot-no-orders") {
+            options.botOrders = false;
         } else if (arg == "--minutes" || arg == "--seed") {
             double v = 0;
             const char* text = value(arg.c_str());
@@ -103,6 +110,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "storefloor: --start-at knows only \"upgrade\", got \"%s\"\n", startAt.c_str());
                 return 2;
             }
+        } else if (arg == "--look-at") {
+            const char* text = value("--look-at");
+            char end = 0;
+            if (std::sscanf(text, "%f,%f%c", &lookX, &lookZ, &end) != 2 || !(std::fabs(lookX) < 1e4f) || !(std::fabs(lookZ) < 1e4f)) {
+                std::fprintf(stderr, "storefloor: --look-at needs X,Z, got \"%s\"\n", text);
+                return 2;
+            }
+            lookAt = true;
         } else if (arg == "--no-vsync") {
             vsync = false;
         } else if (arg == "--no-speed") {
@@ -136,12 +151,18 @@ int main(int argc, char** argv) {
     window.frames = frames;
     window.captureLoading = captureLoading;
     window.startAt = startAt;
+    window.lookAt = lookAt;
+    window.lookX = lookX;
+    window.lookZ = lookZ;
     return app::RunWindow(window, std::cout, std::cerr);
 #else
     (void)screenshot;
     (void)frames;
     (void)vsync;
     (void)captureLoading;
+    (void)lookAt;
+    (void)lookX;
+    (void)lookZ;
     std::fprintf(stderr, "storefloor: this build has no window; run storefloor --headless --bot\n");
     return 2;
 #endif

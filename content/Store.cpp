@@ -1,7 +1,9 @@
 #include "content/Store.h"
 
 #include "content/prefabs/Checkout.h"
+#include "content/prefabs/Cleaning.h"
 #include "content/prefabs/Customers.h"
+#include "content/prefabs/Deliveries.h"
 #include "content/prefabs/Expansion.h"
 #include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
@@ -11,11 +13,17 @@
 #include "content/prefabs/Production.h"
 #include "content/prefabs/Shell.h"
 #include "content/prefabs/Shelving.h"
+#include "engine/anim/Animator.h"
 #include "content/prefabs/Upgrades.h"
 #include "content/prefabs/Staff.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/checkout/Cashier.h"
+#include "game/cleaning/CleanerAI.h"
+#include "game/cleaning/TrashManager.h"
+#include "game/deliveries/ProductManager.h"
+#include "game/deliveries/WaypointSystem.h"
+#include "game/expansion/CleanerActivation.h"
 #include "game/carriers/Player.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/expansion/ZoneActivation.h"
@@ -23,6 +31,7 @@
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
+#include "game/shell/UIManager.h"
 #include "game/store/Games.h"
 #include "game/tuning/MovementOptions.h"
 
@@ -130,6 +139,28 @@ void Staff(Build& b) {
     b.out.staff = BuildStaff(b.scene, b.out.kit, b.data.staff, stations, shelves, b.out.flags.mirrors.Get());
 }
 
+void Cleaning(Build& b) {
+    if (b.data.cleaning.trashPoints.empty()) return;
+    BuiltCleaning built = BuildCleaning(b.scene, b.out.kit, b.data.cleaning, b.data.expansion,
+                                        b.out.player->GetComponent<engine::Animator>());
+    b.out.trash = &built.trash;
+    b.out.robot = &built.robot;
+    b.out.cleanerSpot = &built.spot;
+}
+
+void Deliveries(Build& b) {
+    if (b.data.deliveries.truck.route.empty()) return;
+    BuiltDeliveries built = BuildDeliveries(b.scene, b.out.kit, b.data, *b.out.player->Inventory());
+    b.out.orders = &built.orders;
+    b.out.truck = &built.truck;
+    b.out.orderStand = &built.stand;
+    b.out.orderTypes = b.data.deliveries.products;
+    engine::GameObject& panel = BuildOrderPanel(b.scene, *b.panels, b.data, built.orders);
+    b.out.orderPanel = &panel;
+    b.out.player->OrderPanel = &panel;
+    if (Game::UIManager* ui = b.out.ui.Get()) ui->OrderPanel = &panel;  // it counts as an open panel
+}
+
 void Controller(Build& b) {
     engine::GameObject& controller = b.scene.CreateObject("Games");
     auto& games = controller.AddComponent<Game::Games>();
@@ -161,6 +192,8 @@ constexpr Step kSteps[] = {
     Customers,
     Upgrades,  // after the player, whose walking speed it raises and whose stand opens it
     Shell,     // after the panels it switches, its button over the joystick
+    Cleaning,
+    Deliveries,  // after the switcher, which counts its panel among the open ones
     Flags,     // after everything they watch
     Staff,     // after the stations and shelves it feeds from and unloads at, and the line flags
     // Last, so that everything it hands to the spawner exists when it wakes.

@@ -25,13 +25,18 @@
 namespace Game {
 class Audio;
 class Cashier;
+class CleanerActivation;
+class CleanerAI;
 class ClientSpawner;
 class Garbage;
 class Games;
 class MoneyManager;
 class Player;
+class ProductManager;
 class ProductSpawner;
 class Shelf;
+class TrashManager;
+class WaypointSystem;
 class SplashManager;
 class UIManager;
 class UpgradeManager;
@@ -67,6 +72,15 @@ struct StoreScene {
     std::vector<StoreShelf> shelves;  // every shelf, open or not, in data order
     std::vector<StoreZone> zones;     // stations' zones, then shelves' zones
     std::vector<StaffMember> staff;   // in hiring order, switched off until hired
+    // Cleaning and deliveries; empty when the data has none.
+    engine::Ref<Game::TrashManager> trash;
+    engine::Ref<Game::CleanerAI> robot;  // its object is off until the spot is bought
+    engine::Ref<Game::CleanerActivation> cleanerSpot;
+    engine::Ref<Game::ProductManager> orders;  // on the unloading area
+    engine::Ref<Game::WaypointSystem> truck;
+    engine::Ref<engine::GameObject> orderStand;
+    engine::Ref<engine::GameObject> orderPanel;
+    std::vector<Game::ItemType> orderTypes;  // what the panel's product buttons order, in order
 
     engine::Ref<Game::UpgradeManager> upgrades;
     BuiltPanel upgradePanel;                       // rows: capacity, speed, income

@@ -4,7 +4,9 @@
 
 #include "content/DataReader.h"
 #include "content/prefabs/Checkout.h"
+#include "content/prefabs/Cleaning.h"
 #include "content/prefabs/Customers.h"
+#include "content/prefabs/Deliveries.h"
 #include "content/prefabs/Expansion.h"
 #include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
@@ -59,6 +61,8 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadUpgrades,
         ReadShell,
         ReadFlags,
+        ReadCleaning,
+        ReadDeliveries,
     };
     for (Reader read : kSections) read(root, d);
     d.warnings = doc.UnreadKeys();

@@ -204,6 +204,68 @@ struct StaffData {
     engine::Color capColor{0.15f, 0.2f, 0.3f, 1};
 };
 
+// "cleaning": trash that appears on the floor and the cleaner robot bought at its spot. No trash
+// points: the store has no cleaning.
+struct RobotData {
+    engine::Vector3 waitPoint{};  // its dock; the robot starts there
+    float moveSpeed = 3;
+    float stoppingDistance = 1;
+    float garbageCheckInterval = 2;
+    engine::Color color{0.92f, 0.93f, 0.95f, 1};
+    engine::Color trimColor{0.2f, 0.55f, 0.9f, 1};
+};
+
+struct CleanerSpotData {
+    engine::Vector3 position{};
+    int price = 50;
+};
+
+struct CleaningData {
+    std::vector<engine::Vector3> trashPoints;
+    float spawnInterval = 20;  // the first piece after this long; the next after each cleanup
+    float cleanupDuration = 3;
+    engine::Color trashColor{0.55f, 0.45f, 0.32f, 1};
+    engine::Color ringColor{0.35f, 0.85f, 0.4f, 1};
+    RobotData robot;
+    CleanerSpotData spot;
+};
+
+// One leg of the truck's route: where it heads, how fast, how quickly it turns to the leg's
+// heading (yaw, degrees; by default the direction of the leg itself).
+struct TruckWaypointData {
+    engine::Vector3 point{};
+    float speed = 5;
+    float turnRate = 5;
+    float yaw = 0;
+};
+
+struct TruckData {
+    engine::Vector3 start{};  // where it stands at the start of a run, facing startYaw
+    float startYaw = 0;
+    engine::Color cabColor{0.85f, 0.2f, 0.2f, 1};
+    engine::Color bodyColor{0.95f, 0.95f, 0.92f, 1};
+    std::vector<TruckWaypointData> route;
+};
+
+// "deliveries": the order stand and its panel, the unloading area by the back door, and the
+// truck with the road it drives on. No route: the store takes no orders.
+struct DeliveriesData {
+    std::vector<Game::ItemType> products;  // what the order panel offers, in its order
+    engine::Vector3 orderStand{};
+    engine::Vector3 unloading{};              // the area's centre, on the floor
+    std::vector<engine::Vector3> unloadPoints;  // where delivered products appear
+    float spawnInterval = 0.2f;
+    float spawnSpacing = 1;
+    BoxArea backDoor;
+    engine::Color standColor{0.25f, 0.6f, 0.85f, 1};
+    engine::Color areaColor{0.95f, 0.6f, 0.2f, 1};
+    engine::Color doorColor{0.4f, 0.45f, 0.55f, 1};
+    engine::Color groundColor{0.55f, 0.72f, 0.45f, 1};
+    engine::Color roadColor{0.32f, 0.33f, 0.36f, 1};
+    float roadWidth = 3.6f;
+    TruckData truck;
+};
+
 // "panels": the look every panel shares (upgrades, staff, orders, settings).
 struct PanelLook {
     engine::Color dim{0, 0, 0, 0.55f};
@@ -272,6 +334,8 @@ struct StoreData {
     RegisterData register_;
     ClientsData clients;
     StaffData staff;
+    CleaningData cleaning;
+    DeliveriesData deliveries;
     PanelLook panels;
     UpgradesData upgrades;
     ShellData shell;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the headless bot on one save and kills it with SIGKILL at a random moment, KILLS times
 # (also while it opens the save and inside SQLite's writes). After every kill the save must pass
-# SQLite's integrity check, every zone bought before must still be bought, the balance must not
-# have dropped by more than the zones bought since cost, and the next run must start on the
-# save without a word about damage. Every 4 kills the save starts over and every other kill
+# SQLite's integrity check, every zone, spot and upgrade bought before must still be bought, the
+# balance must not have dropped by more than what was bought since cost, and the next run must
+# start on the save without a word about damage. The bot places no orders here, so that every
+# coin it spends shows in the save. Every 4 kills the save starts over and every other kill
 # comes early, so that many kills fall into the opening of the save and into purchases. Ends
 # with one run that is left to finish.
 #   scripts/killtest.sh [KILLS] [BUILD_DIR] [SEED]
@@ -24,6 +25,9 @@ save=$work/progress.db
 # Zone names and prices from the data file: a zone's flags are the keys that start with its name.
 mapfile -t zones < <(sqlite3 :memory: "SELECT json_extract(value, '$.name') || '|' || json_extract(value, '$.price')
                                        FROM json_each(readfile('$data'), '$.zones')")
+# The cleaner spot is bought like a zone; its flag is keyed by the spot's own object.
+spot_price=$(sqlite3 :memory: "SELECT json_extract(readfile('$data'), '$.cleaning.spot.price')")
+[ -n "$spot_price" ] && zones+=("CleanerSpot|$spot_price")
 
 fail() {
   echo "killtest: kill $k: $*" >&2
@@ -95,7 +99,7 @@ for ((k = 1; k <= kills; k++)); do
     money="" flags="" levels=""
   fi
   before_money=$money before_flags=$flags before_levels=$levels
-  "$game" --headless --bot --minutes 600 --seed "$k" --save "$save" --no-speed >/dev/null 2>"$work/err" &
+  "$game" --headless --bot --bot-no-orders --minutes 600 --seed "$k" --save "$save" --no-speed >/dev/null 2>"$work/err" &
   pid=$!
   if (( k % 2 )); then delay=$((RANDOM % 200)); else delay=$((RANDOM % 700)); fi
   sleep "0.$(printf %03d $delay)"

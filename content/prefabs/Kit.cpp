@@ -18,6 +18,7 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimator() {
         .AddBool("IsMove")
         .AddBool("IsCarryMove")
         .AddBool("IsEmpty", true)
+        .AddBool("IsClean")  // standing in trash
         .AddLayer("Base")
         .AddState("Idle", 1.2f)
         .AddState("Move", 0.6f)

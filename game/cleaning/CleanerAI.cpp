@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/cleaning/TrashCleanup.h"
 
@@ -13,8 +12,8 @@ void CleanerAI::Start() {
     if (engine::NavMeshAgent* a = agent.Get())
         a->SetSpeed(moveSpeed);
     else
-        engine::Log::Warning(Name() + ": CleanerAI has no NavMeshAgent on its object");
-    if (!waitPoint) engine::Log::Warning(Name() + ": CleanerAI has no waitPoint");
+        ReportMissing("agent");  // looked up on the robot's own object
+    if (!waitPoint) ReportMissing("waitPoint");
     SendTo(WaitPosition());
     lastGarbageCheckTime = GetTime().TimeSinceStart();
     CheckForNewGarbage();

@@ -1,6 +1,5 @@
 #include "game/cleaning/TrashCleanup.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/cleaning/CleanerAI.h"
@@ -61,7 +60,7 @@ void TrashCleanup::CleanTrash() {
 void TrashCleanup::SpawnPrefabAtPosition(const engine::Transform* spawnPos) {
     if (!prefabToSpawn) return;
     if (!spawnPos) {
-        engine::Log::Warning(Name() + ": TrashCleanup has prefabToSpawn but no spawnTransform");
+        ReportMissing("spawnTransform");
         return;
     }
     prefabToSpawn->Instantiate(GetScene(), spawnPos->Position(), spawnPos->Rotation());

@@ -1,7 +1,6 @@
 #include "game/cleaning/TrashManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 
@@ -19,20 +18,19 @@ void TrashManager::Update() {
 
 void TrashManager::SpawnTrash() {
     if (spawnPoints.empty()) {
-        if (!reportedNoPoints_) engine::Log::Warning(Name() + ": TrashManager has no spawnPoints");
-        reportedNoPoints_ = true;
+        ReportMissing("spawnPoints");
         return;
     }
     const int index = engine::DefaultRandom().Range(0, int(spawnPoints.size()));
     const engine::Transform* point = spawnPoints[std::size_t(index)].Get();
     if (!point) {
-        engine::Log::Warning(Name() + ": TrashManager spawnPoints[" + std::to_string(index) + "] is missing");
+        ReportMissing("spawnPoints[" + std::to_string(index) + "]");
         return;
     }
     const engine::Vector3 position = point->Position();
     if (IsPositionOccupied(position)) return;
     if (!trashPrefab) {
-        engine::Log::Warning(Name() + ": TrashManager has no trashPrefab");
+        ReportMissing("trashPrefab");
         return;
     }
     engine::GameObject& trash = trashPrefab->Instantiate(GetScene(), position, engine::Quaternion::Identity);

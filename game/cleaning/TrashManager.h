@@ -33,9 +33,6 @@ public:
     bool canSpawn = true;
     // Every position trash was placed at in this run; only grows.
     std::vector<engine::Vector3> spawnedTrashPositions;
-
-private:
-    bool reportedNoPoints_ = false;
 };
 
 }  // namespace Game

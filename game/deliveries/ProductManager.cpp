@@ -52,13 +52,12 @@ void ProductManager::AddProductToSelection(int productIndex) {
     if (productIndex < 0 || productIndex >= int(productPrefabs.size())) return;
     const std::shared_ptr<const engine::Template>& product = productPrefabs[std::size_t(productIndex)];
     if (!product) {
-        engine::Log::Warning(Name() + ": ProductManager productPrefabs[" + std::to_string(productIndex) + "] is empty");
+        ReportMissing("productPrefabs[" + std::to_string(productIndex) + "]");
         return;
     }
     MoneyManager* manager = moneyManager.Get();
     if (!manager) {
-        if (!reportedNoMoney_) engine::Log::Warning(Name() + ": ProductManager has no moneyManager");
-        reportedNoMoney_ = true;
+        ReportMissing("moneyManager");
         return;
     }
     // The button only follows the balance once a frame; two taps in one frame, or a call from
@@ -78,7 +77,7 @@ void ProductManager::ConfirmProducts() {
     if (WaypointSystem* truck = truckWay.Get())
         truck->StartTruckMovement();
     else
-        engine::Log::Warning(Name() + ": ProductManager has no truckWay");
+        ReportMissing("truckWay");
 }
 
 void ProductManager::ClosePanel() {
@@ -150,8 +149,8 @@ void ProductManager::LoadSelectedProductsAndCount() {
 // Frame ------------------------------------------------------------------------------------------
 
 void ProductManager::Start() {
-    if (!inventory) engine::Log::Warning(Name() + ": ProductManager has no inventory");
-    if (!truckWay) engine::Log::Warning(Name() + ": ProductManager has no truckWay");
+    if (!inventory) ReportMissing("inventory");
+    if (!truckWay) ReportMissing("truckWay");
     LoadSelectedProductsAndCount();
 }
 
@@ -222,7 +221,7 @@ engine::Job ProductManager::SpawnLoop() {
     spawnedCount = 0;
     while (isInsideCollider && spawnedCount < VariableClass::capacity && spawnedCount < int(selectedProducts.size())) {
         if (spawnPoints.empty()) {
-            engine::Log::Warning(Name() + ": ProductManager has no spawnPoints; nothing unloaded");
+            ReportMissing("spawnPoints");
             break;
         }
         const engine::Transform* point = spawnPoints[std::size_t(spawnedCount) % spawnPoints.size()].Get();
@@ -237,10 +236,8 @@ engine::Job ProductManager::SpawnLoop() {
         if (Goods* goods = placed.GetComponent<Goods>()) {
             if (Inventory* stack = inventory.Get())
                 taken = stack->TryAddGoods(goods);
-            else if (!reportedNoInventory_) {
-                engine::Log::Warning(Name() + ": ProductManager has no inventory; the product stays where it appeared");
-                reportedNoInventory_ = true;
-            }
+            else
+                ReportMissing("inventory");  // the product stays where it appeared
         }
         selectedProducts.erase(selectedProducts.begin());
         // Counted down before the save, so the stored count never lags one behind the order.

@@ -101,8 +101,6 @@ private:
         engine::SubscriptionId id;
     };
     std::vector<Binding> bindings_;
-    bool reportedNoMoney_ = false;
-    bool reportedNoInventory_ = false;
 };
 
 }  // namespace Game

@@ -19,7 +19,7 @@ void WaypointSystem::Start() {
         noRoute_ = true;
         isMoving = false;
     }
-    if (!productManager) engine::Log::Warning(Name() + ": WaypointSystem has no productManager");
+    if (!productManager) ReportMissing("productManager");
 }
 
 void WaypointSystem::StartTruckMovement() {
@@ -59,7 +59,7 @@ void WaypointSystem::TruckMove() {
         if (engine::Vector3::Distance(truck.Position(), target) < 0.1f) ++currentWaypointIndex;
     } else {
         // A missing point would hold the truck there for ever; drive on to the next one.
-        engine::Log::Warning(Name() + ": WaypointSystem waypoints[" + std::to_string(currentWaypointIndex) + "] has no point");
+        ReportMissing("waypoints[" + std::to_string(currentWaypointIndex) + "].point");
         ++currentWaypointIndex;
     }
     if (currentWaypointIndex == int(waypoints.size())) {

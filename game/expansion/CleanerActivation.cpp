@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/ProgressStore.h"
 #include "game/money/MoneyManager.h"

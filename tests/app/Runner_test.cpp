@@ -20,6 +20,8 @@
 #include "game/checkout/Cashier.h"
 #include "game/carriers/Player.h"
 #include "game/customers/Client.h"
+#include "game/deliveries/ProductManager.h"
+#include "game/expansion/CleanerActivation.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/goods/Box.h"
 #include "game/money/MoneyManager.h"
@@ -41,9 +43,11 @@ struct RunOutput {
     std::string out, err;
 };
 
-RunOutput RunFor(double minutes, const std::string& save, std::uint64_t seed = 3) {
+// `orders`: whether the bot places orders (which spend the balance without a purchase to show).
+RunOutput RunFor(double minutes, const std::string& save, std::uint64_t seed = 3, bool orders = true) {
     app::RunOptions options;
     options.bot = true;
+    options.botOrders = orders;
     options.minutes = minutes;
     options.seed = seed;
     options.save = save;
@@ -78,7 +82,7 @@ int UpgradesPaid(const Game::UpgradeManager& u, int capacityStart) {
 
 // The bot opens both keyboard zones from a fresh save, and every unit of the balance is
 // accounted for: money items that reached the player (each worth the pickup value of its
-// moment), the zones and the upgrades.
+// moment), the zones, the upgrades, the cleaner spot and the products ordered.
 TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     engine::LogCapture quiet;
     testing_support::TempStore temp;
@@ -98,6 +102,8 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
         ASSERT_NE(box, nullptr);
         for (int i = 0; i < box->GoodsCount(); ++i) paidItems += box->GoodsAt(i)->Price();
     });
+    int ordered = 0;  // unloaded so far; the pending ones are added at the end
+    store.orders->ProductUnloaded.Subscribe([&](engine::GameObject*, bool) { ++ordered; });
     std::vector<double> opened;
     for (const auto& z : store.zones) z.zone->Spawned.Subscribe([&](Game::GoodsHolder*) { opened.push_back(scene.GetTime().TimeSinceStartPrecise()); });
 
@@ -134,7 +140,10 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     EXPECT_GE(creditedItems, paidItems - store.cashier->MoneyCount() - 4);
     const int upgrades = UpgradesPaid(*store.upgrades, data.upgrades.capacityStartPrice);
     EXPECT_GT(store.upgrades->buttonClickCount, 0) << "the free capacity upgrade at least";
-    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120 - upgrades);
+    ordered += int(store.orders->selectedProducts.size());
+    const int cleaner = store.cleanerSpot->isOpen ? data.cleaning.spot.price : 0;
+    EXPECT_EQ(store.money->moneyAmount,
+              data.money.startMoney + credited - 75 - 120 - upgrades - cleaner - ordered * Game::ProductManager::kProductPrice);
     EXPECT_GT(served, 0);
 }
 
@@ -143,7 +152,7 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     RunOutput first = RunFor(2, save);
     ASSERT_EQ(first.result.exitCode, 0) << first.err;
     ASSERT_EQ(first.result.zonesOpen, 2) << first.out;
-    RunOutput second = RunFor(0.05, save);  // three seconds
+    RunOutput second = RunFor(0.05, save, 3, false);  // three seconds
     ASSERT_EQ(second.result.exitCode, 0) << second.err;
     EXPECT_NE(second.out.find("zone already open: KeyboardShelf"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("zone already open: KeyboardStation"), std::string::npos) << second.out;
@@ -164,7 +173,7 @@ TEST(FirstStore, ThirtyMinutesBuyEveryUpgradeAndARestartKeepsThem) {
     EXPECT_NE(first.out.find(" upgrades=12/12"), std::string::npos) << first.out;
     for (const char* line : {"upgrade bought: Capacity 4/4", "upgrade bought: Speed 4/4", "upgrade bought: Income 4/4"})
         EXPECT_NE(first.out.find(line), std::string::npos) << line;
-    RunOutput second = RunFor(0.05, save);
+    RunOutput second = RunFor(0.05, save, 3, false);
     ASSERT_EQ(second.result.exitCode, 0) << second.err;
     for (const char* line : {"upgrade already bought: Capacity 4/4", "upgrade already bought: Speed 4/4", "upgrade already bought: Income 4/4"})
         EXPECT_NE(second.out.find(line), std::string::npos) << second.out;

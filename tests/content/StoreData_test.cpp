@@ -127,6 +127,21 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"empty title", [](json& d) { d["shell"]["title"] = ""; }, "shell.title: expected a non-empty text"},
         {"flag volume of no size", [](json& d) { d["flags"]["registerVolume"] = {3, 0, 3}; }, "flags.registerVolume: needs a positive size"},
         {"visits counted from zero", [](json& d) { d["flags"]["standVisits"] = 0; }, "flags.standVisits: expected an integer in 1..100"},
+        // Cleaning and deliveries.
+        {"trash point off the floor", [](json& d) { d["cleaning"]["trashPoints"][2] = {40, 0, 0}; }, "cleaning.trashPoints[2]: lies outside the floor"},
+        {"no trash points", [](json& d) { d["cleaning"]["trashPoints"] = json::array(); }, "cleaning.trashPoints: expected at least 1"},
+        {"robot that cannot move", [](json& d) { d["cleaning"]["robot"]["moveSpeed"] = 0; }, "cleaning.robot.moveSpeed: expected a number in 0.1"},
+        {"robot dock off the floor", [](json& d) { d["cleaning"]["robot"]["waitPoint"] = {0, 0, -30}; }, "cleaning.robot.waitPoint: lies outside the floor"},
+        {"cleaner spot paying out", [](json& d) { d["cleaning"]["spot"]["price"] = -50; }, "cleaning.spot.price: expected an integer in 0.."},
+        {"order of a product the store lacks", [](json& d) { d["deliveries"]["products"][1]["type"] = "Tv"; }, "deliveries.products[1].type: no entry in products"},
+        {"order product twice", [](json& d) { d["deliveries"]["products"][1]["type"] = "Mouse"; }, "deliveries.products[1].type: listed twice"},
+        {"nothing to unload onto", [](json& d) { d["deliveries"]["unloading"]["points"] = json::array(); }, "deliveries.unloading.points: expected at least 1"},
+        {"flat back door", [](json& d) { d["deliveries"]["unloading"]["backDoor"]["size"] = {0.1, 0, 2}; }, "deliveries.unloading.backDoor.size: every side must be positive"},
+        {"route too short for the panel", [](json& d) { d["deliveries"]["truck"]["route"].erase(1); d["deliveries"]["truck"]["route"].erase(1); }, "deliveries.truck.route: expected at least 11 entries"},
+        {"waypoint inside the store", [](json& d) { d["deliveries"]["truck"]["route"][3]["point"] = {5, 0, 5}; }, "deliveries.truck.route[3].point: lies in or against the store"},
+        {"leg through the store", [](json& d) { d["deliveries"]["truck"]["route"][5]["point"] = {-20, 0, 4}; }, "deliveries.truck.route[5].point: the leg from the previous point runs through the store"},
+        {"truck that cannot drive", [](json& d) { d["deliveries"]["truck"]["route"][0]["speed"] = 0; }, "deliveries.truck.route[0].speed: expected a number in 0.1"},
+        {"truck parked indoors", [](json& d) { d["deliveries"]["truck"]["start"] = {14, 0, 0}; }, "deliveries.truck.start: lies in or against the store"},
     };
     for (const Case& c : cases) {
         json doc = ShippedDocument();

@@ -135,6 +135,18 @@ INSTANTIATE_TEST_SUITE_P(Prices, CleanerPayTest,
                                            CleanerPayCase{"Free", 0, 0, {0}}),
                          [](const ::testing::TestParamInfo<CleanerPayCase>& info) { return std::string(info.param.name); });
 
+TEST_F(CleanerTest, AMissingBalanceIsReportedOnceHoweverManyFramesRun) {
+    CleanerScene s;
+    s.spot->moneyManager = nullptr;
+    engine::LogCapture log;
+    s.Run(1);
+    s.WalkTo(kSpotAt);
+    s.Run(1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CleanerSpot: CleanerActivation.moneyManager is not set"));
+    EXPECT_FALSE(s.robot->ActiveSelf()) << "nothing bought without a balance";
+}
+
 TEST_F(CleanerTest, OnlyTheMomentOfEntryCounts) {
     SetBalance(40);
     CleanerScene s;
