@@ -282,10 +282,12 @@ void Scene::DestroyComponentNow(Component& c) {
     if (c.dying_) return;
     c.dying_ = true;
     SendDestroyCallbacks(c);
-    auto& list = c.gameObject_->components_;
+    GameObject& owner = *c.gameObject_;
+    auto& list = owner.components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {
             list.erase(it);  // frees the component
+            owner.triggerListenersValid_ = false;
             break;
         }
     }

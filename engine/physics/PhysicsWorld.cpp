@@ -273,25 +273,17 @@ void PhysicsWorld::Dispatch() {
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
-int PhysicsWorld::SideOrder(const Collider& c) {
-    int order = 0;
-    const GameObject& object = c.GetGameObject();
-    for (std::size_t k = 0; k < object.ComponentCount(); ++k) {
-        const Component& target = object.ComponentAt(k);
-        if (target.HasTriggerCalls() && target.ExecutionOrder() < order) order = target.ExecutionOrder();
-    }
-    return order;
-}
+int PhysicsWorld::SideOrder(const Collider& c) { return c.GetGameObject().TriggerListenerOrder(); }
 
 bool PhysicsWorld::Send(const Event& e, bool toA, Collider*& a, Collider*& b) {
     // Both sides take part on entry; `a` and `b` follow the checks made after each callback.
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     const Call call = e.call;
     for (std::size_t k = 0;; ++k) {
-        GameObject& object = (toA ? a : b)->GetGameObject();
-        if (k >= object.ComponentCount()) return true;
-        Component& target = object.ComponentAt(k);
-        if (!target.HasTriggerCalls()) continue;
+        // Read again each time: a callback may add a component, which joins at the end.
+        const std::vector<Component*>& listeners = (toA ? a : b)->GetGameObject().TriggerListeners();
+        if (k >= listeners.size()) return true;
+        Component& target = *listeners[k];
         Collider& other = *(toA ? b : a);
         Guarded(kNames[int(call)], target, [&] {
             switch (call) {

@@ -321,3 +321,82 @@ TEST(TriggerBroadphase, GridMatchesAllPairs) {
 }
 
 }  // namespace
+
+namespace {
+// Hears trigger calls under its own label, and may change its execution order at run time.
+class Listener : public Component {
+public:
+    Listener(CallLog& log, std::string label) : log_(log), label_(std::move(label)) {}
+    void OnTriggerStay(Collider&) override {
+        log_.push_back(label_ + ".Stay");
+        if (onStay) onStay();
+    }
+    void Reorder(int order) { SetExecutionOrder(order); }
+    std::function<void()> onStay;
+
+private:
+    CallLog& log_;
+    std::string label_;
+};
+// Has no trigger calls: never heard, never in the way.
+class Bystander : public Component {};
+}  // namespace
+
+// The listeners of an object are kept from step to step; adding, removing or reordering a
+// component is seen by the next call.
+TEST_F(Triggers, ListenerChangesMidGameAreHeardInOrder) {
+    struct Row {
+        const char* name;
+        std::function<void(Scene&, GameObject& zone, GameObject& visitor)> change;
+        Lines next;  // the step after the change
+    };
+    const std::vector<Row> rows = {
+        {"nothing changes", [](Scene&, GameObject&, GameObject&) {}, {"Z1.Stay", "V1.Stay"}},
+        {"a listener added between steps hears after the first",
+         [this](Scene&, GameObject& zone, GameObject&) {
+             zone.AddComponent<Bystander>();
+             zone.AddComponent<Listener>(log, "Z2");
+         },
+         {"Z1.Stay", "Z2.Stay", "V1.Stay"}},
+        {"a listener added by a call hears in the same dispatch",
+         [this](Scene&, GameObject& zone, GameObject&) {
+             zone.GetComponent<Listener>()->onStay = [this, &zone, added = false]() mutable {
+                 if (added) return;
+                 added = true;
+                 zone.AddComponent<Listener>(log, "Z2");
+             };
+         },
+         {"Z1.Stay", "Z2.Stay", "V1.Stay"}},
+        {"a removed listener is not heard",
+         [this](Scene& s, GameObject& zone, GameObject&) {
+             zone.AddComponent<Listener>(log, "Z2");
+             s.Destroy(*zone.GetComponent<Listener>());
+             s.Step(0);  // destruction happens at the end of a frame
+         },
+         {"Z2.Stay", "V1.Stay"}},
+        {"a side whose listener asks to go earlier hears first",
+         [](Scene&, GameObject&, GameObject& visitor) { visitor.GetComponent<Listener>()->Reorder(-5); },
+         {"V1.Stay", "Z1.Stay"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s;
+        auto make = [&](const char* name, const char* label, Vector3 at, bool trigger) -> GameObject& {
+            GameObject& o = s.CreateObject(name);
+            o.GetTransform().SetPosition(at);
+            o.AddComponent<SphereCollider>().isTrigger = trigger;
+            o.AddComponent<Listener>(log, label);
+            return o;
+        };
+        GameObject& zone = make("Zone", "Z1", {0, 0, 0}, true);
+        GameObject& visitor = make("Visitor", "V1", {0.5f, 0, 0}, false);
+        s.Step(0.02f);  // enter
+        log.clear();
+        s.Step(0.02f);
+        EXPECT_EQ(log, (Lines{"Z1.Stay", "V1.Stay"}));
+        row.change(s, zone, visitor);
+        log.clear();
+        s.Step(0.02f);
+        EXPECT_EQ(log, row.next);
+    }
+}
