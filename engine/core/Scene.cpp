@@ -326,6 +326,7 @@ void Scene::DestroyTreeNow(GameObject& root) {
     }
     collect(root);
     if (Transform* parent = root.GetTransform().Parent()) {
+        root.GetTransform().AddWatchedToAncestors(-int(root.GetTransform().watchedBelow_));
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &root.GetTransform()));
         root.GetTransform().parent_ = nullptr;
