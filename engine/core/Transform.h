@@ -50,6 +50,8 @@ public:
     // One watcher per transform hears `key` at every change of the world pose (its own values,
     // a parent's, or a new parent). Null stops it.
     void SetWatcher(TransformWatcher* watcher, std::uint32_t key);
+    TransformWatcher* Watcher() const { return watcher_; }
+    std::uint32_t WatchKey() const { return watchKey_; }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);

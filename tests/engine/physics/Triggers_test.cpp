@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -309,10 +310,19 @@ TEST(TriggerBroadphase, GridMatchesAllPairs) {
         room.GetComponent<BoxCollider>()->isTrigger = true;
         room.AddComponent<TriggerLog>(logs[s]);
     }
-    for (int step = 0; step < 20; ++step) {
+    for (int step = 0; step < 30; ++step) {
         for (int s = 0; s < 2; ++s) {
             Random rng(std::uint64_t(step) + 1);
-            for (Transform* t : movers[s]) t->Translate({rng.Range(-0.4f, 0.4f), 0, rng.Range(-0.4f, 0.4f)});
+            // A third of the volumes move in a step and the rest stand (their pairs carry over);
+            // some leave and come back, one is destroyed.
+            for (std::size_t i = 0; i < movers[s].size(); ++i) {
+                const Vector3 d{rng.Range(-0.4f, 0.4f), 0, rng.Range(-0.4f, 0.4f)};
+                if (i == 30 && step > 18) continue;  // gone
+                if ((i + std::size_t(step)) % 3 == 0 || step < 5) movers[s][i]->Translate(d);
+            }
+            if (step == 8 || step == 14)
+                for (std::size_t i = 10; i < 20; ++i) movers[s][i]->GetGameObject().SetActive(step == 14);
+            if (step == 18) scenes[s].Destroy(movers[s][30]->GetGameObject());
             scenes[s].Step(0.02f);
         }
         ASSERT_EQ(logs[0], logs[1]) << "step " << step;
@@ -398,5 +408,52 @@ TEST_F(Triggers, ListenerChangesMidGameAreHeardInOrder) {
         log.clear();
         s.Step(0.02f);
         EXPECT_EQ(log, row.next);
+    }
+}
+
+// Volumes that stand still are read once; any change that moves one, or a call after changing
+// its fields, is seen where it now is at the next step.
+TEST_F(Triggers, AStandingVolumeMovedIsSeenAtItsNewPlaceInTheNextStep) {
+    struct Row {
+        const char* name;
+        std::function<void(GameObject& shelf, Transform& base, Transform& elsewhere)> move;
+    };
+    const std::vector<Row> rows = {
+        {"its own position", [](GameObject& shelf, Transform&, Transform&) { shelf.GetTransform().SetPosition({0, 0, 0}); }},
+        {"its parent's position", [](GameObject&, Transform& base, Transform&) { base.SetPosition({-2, 0, 0}); }},
+        {"its parent's turn", [](GameObject&, Transform& base, Transform&) { base.SetRotation(Quaternion::Euler(0, 180, 0)); }},
+        {"its own scale", [](GameObject& shelf, Transform&, Transform&) { shelf.GetTransform().SetLocalScale({20, 1, 1}); }},
+        {"a new parent", [](GameObject& shelf, Transform&, Transform& elsewhere) { shelf.GetTransform().SetParent(&elsewhere, false); }},
+        {"its size, then MarkChanged",
+         [](GameObject& shelf, Transform&, Transform&) {
+             auto* box = shelf.GetComponent<BoxCollider>();
+             box->size = {20, 1, 1};
+             box->MarkChanged();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s;
+        CallLog calls;
+        GameObject& zone = s.CreateObject("Zone");
+        zone.AddComponent<SphereCollider>().isTrigger = true;
+        zone.AddComponent<TriggerLog>(calls);
+        // A solid box under a parent, 4 units east of the zone.
+        Transform& base = s.CreateObject("Base").GetTransform();
+        base.SetPosition({2, 0, 0});
+        GameObject& shelf = s.CreateObject("Shelf", &base);
+        shelf.GetTransform().SetLocalPosition({2, 0, 0});
+        shelf.AddComponent<BoxCollider>();
+        Transform& elsewhere = s.CreateObject("Elsewhere").GetTransform();
+        elsewhere.SetPosition({-2, 0, 0});
+        for (int i = 0; i < 3; ++i) s.Step(0.02f);  // read, then standing
+        EXPECT_TRUE(calls.empty());
+        row.move(shelf, base, elsewhere);
+        s.Step(0.02f);
+        EXPECT_EQ(calls, Lines{"Zone.Enter(Shelf)"});
+        // And a query sees it there too.
+        std::vector<Collider*> found;
+        s.Service<PhysicsWorld>().OverlapSphere({0, 0, 0}, 0.1f, LayerMask::Everything(), found, false);
+        EXPECT_EQ(found.size(), 1u);
     }
 }
