@@ -251,6 +251,7 @@ void Scene::Destroy(GameObject& o) {
     if (o.destroyQueued_ || o.dying_) return;
     o.destroyQueued_ = true;
     destroyObjects_.push_back(o.GetHandle());
+    o.GetTransform().NotifyOwnWatcher();  // what it stands for in a service leaves now
 }
 
 void Scene::Destroy(Component& c) {

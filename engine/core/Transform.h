@@ -48,7 +48,7 @@ public:
     // whoever derives something from the pose can keep it while this stays the same.
     std::uint64_t WorldVersion() const;
     // One watcher per transform hears `key` at every change of the world pose (its own values,
-    // a parent's, or a new parent). Null stops it.
+    // a parent's, or a new parent), and when its object is queued for destruction. Null stops it.
     void SetWatcher(TransformWatcher* watcher, std::uint32_t key);
     TransformWatcher* Watcher() const { return watcher_; }
     std::uint32_t WatchKey() const { return watchKey_; }
@@ -106,6 +106,9 @@ private:
         if (watchedBelow_ != 0) NotifyWatchers();
     }
     void NotifyWatchers();
+    void NotifyOwnWatcher() {
+        if (watcher_) watcher_->OnTransformChanged(watchKey_);
+    }
     // Adds `delta` watched transforms to every ancestor's count.
     void AddWatchedToAncestors(int delta);
 

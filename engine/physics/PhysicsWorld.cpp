@@ -29,7 +29,7 @@ void Guarded(const char* what, const Component& target, F&& call) {
 
 constexpr int kBodyIterations = 4;
 constexpr std::uint8_t kPresent = 1, kTrigger = 2;
-constexpr std::uint8_t kQueued = 1, kMoved = 2;
+constexpr std::uint8_t kQueued = 1, kMoved = 2, kFootprintStale = 4;
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 }  // namespace
 
@@ -225,7 +225,7 @@ void PhysicsWorld::Refresh() {
             bounds_[slot] = shapes_[slot].Bounds();
             live_[slot] = c->isTrigger ? kPresent | kTrigger : kPresent;
             if (!c->isTrigger) {
-                footprints_[slot] = FootprintOf(shapes_[slot]);
+                state_[slot] |= kFootprintStale;  // worked out when a body comes near
                 ++solidCount_;
             }
             if (grid_.IsBuilt()) grid_.Place(slot, bounds_[slot]);
@@ -251,7 +251,7 @@ void PhysicsWorld::StepBodies() {
     if (!useGrid) {
         all.clear();
         for (std::uint32_t i = 0; i < colliders_.size(); ++i)
-            if (live_[i] == kPresent && Participates(colliders_[i].collider, colliders_[i].seq)) all.push_back(i);
+            if (live_[i] == kPresent) all.push_back(i);
     }
     for (CharacterBody* body : bodies_) {
         if (!body->IsActiveAndEnabled() || body->GetGameObject().IsDestroyQueued()) continue;
@@ -267,7 +267,7 @@ void PhysicsWorld::StepBodies() {
             grid_.Query(Aabb{{x - reach, bottom, z - reach}, {x + reach, top, z + reach}}, queryScratch_);
             nearSolids_.clear();
             for (std::uint32_t i : queryScratch_)
-                if (live_[i] == kPresent && Participates(colliders_[i].collider, colliders_[i].seq)) nearSolids_.push_back(i);
+                if (live_[i] == kPresent) nearSolids_.push_back(i);
             std::sort(nearSolids_.begin(), nearSolids_.end());
         }
         const std::vector<std::uint32_t>& near = useGrid ? nearSolids_ : all;
@@ -280,6 +280,10 @@ void PhysicsWorld::StepBodies() {
                 if (b.max.y < bottom || b.min.y > top) continue;
                 if (x + r < b.min.x || x - r > b.max.x || z + r < b.min.z || z - r > b.max.z) continue;
                 if (colliders_[i].collider->GetTransform().IsChildOf(own)) continue;
+                if (state_[i] & kFootprintStale) {
+                    footprints_[i] = FootprintOf(shapes_[i]);
+                    state_[i] &= std::uint8_t(~kFootprintStale);
+                }
                 CirclePush push;
                 if (!PushCircleOut(footprints_[i], x, z, r, push)) continue;
                 x += push.x;
@@ -299,7 +303,13 @@ void PhysicsWorld::FindTriggerPairs() {
     current_.clear();
     candidates_.clear();
     carried_.clear();
-    if (mode_ == BroadphaseMode::Grid) {
+    // With many volumes moved, one pass of the flat grid over all of them costs less than a
+    // search around each moved one.
+    const bool most = moved_.size() * 6 > grid_.Count();
+    if (mode_ == BroadphaseMode::Grid && most) {
+        stepGrid_.Build(bounds_, live_);
+        stepGrid_.FindPairs(candidates_, kTrigger);
+    } else if (mode_ == BroadphaseMode::Grid) {
         // Pairs with a volume read since the last search, from the grid; a pair found from both
         // of its sides is kept from the lower one.
         for (std::uint32_t d : moved_) {
@@ -316,9 +326,10 @@ void PhysicsWorld::FindTriggerPairs() {
         for (const Pair& p : pairs_) {
             const Collider* a = p.a.Get();
             const Collider* b = p.b.Get();
-            if (!Participates(a, p.seqA) || !Participates(b, p.seqB)) continue;
-            if ((state_[a->slot_] | state_[b->slot_]) & kMoved) continue;
-            carried_.emplace_back(a->slot_, b->slot_);
+            if (!a || !b || a->seq_ != p.seqA || b->seq_ != p.seqB) continue;
+            const std::uint32_t i = a->slot_, j = b->slot_;
+            if (!live_[i] || !live_[j] || ((state_[i] | state_[j]) & kMoved)) continue;
+            carried_.emplace_back(i, j);
         }
     } else {
         for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -336,10 +347,9 @@ void PhysicsWorld::FindTriggerPairs() {
         while (k < carried_.size() && carried_[k] < until) current_.push_back(carried_[k++]);
     };
     for (const auto& [i, j] : candidates_) {
-        // Volumes of one object are one thing; they never report each other.
+        // Volumes of one object are one thing; they never report each other. live_ holds only
+        // volumes that take part: leaving the world or being queued for destruction clears it.
         if (objects_[i] == objects_[j]) continue;
-        if (!Participates(colliders_[i].collider, colliders_[i].seq) || !Participates(colliders_[j].collider, colliders_[j].seq))
-            continue;
         if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
         carry({i, j});
         current_.emplace_back(i, j);

@@ -147,6 +147,7 @@ private:
     std::vector<std::uint32_t> moved_;   // slots read since the last pair search
     std::size_t solidCount_ = 0;         // slots read as solids
     PersistentGrid grid_;
+    UniformGrid stepGrid_;  // built in a step where most volumes moved
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_, carried_;
     std::vector<std::uint32_t> queryScratch_;
