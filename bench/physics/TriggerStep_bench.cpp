@@ -1,5 +1,7 @@
 // The trigger step with many moving volumes: grid broadphase against testing all pairs.
-// Volumes take a random walk in a store-sized area; cost is reported per volume. The main
+// Volumes take a random walk in a store-sized area; cost is reported per volume. And 100
+// walkers among 2,000 standing volumes against the walkers alone: what stands should cost
+// next to nothing. The main
 // runs the registered benchmarks, then a short summary of the ratios measured in this run.
 #include <benchmark/benchmark.h>
 
@@ -67,6 +69,36 @@ struct Field {
         }
     }
 
+    // Volumes that never move, on a lattice `spacing` apart over the field (walls, shelves,
+    // stations): none overlaps another, half are triggers, all listen.
+    void AddStanding(int count, float spacing) {
+        const int perRow = std::max(1, int(side / spacing));
+        for (int i = 0; i < count; ++i) {
+            GameObject& o = scene->CreateObject("S");
+            o.GetTransform().SetPosition({(float(i % perRow) + 0.5f) * spacing, 0, (float(i / perRow) + 0.5f) * spacing});
+            o.GetTransform().SetRotation(Quaternion::Euler(0, rng.Range(0.f, 360.f), 0));
+            const float size = rng.Range(0.5f, 1.5f);  // the diagonal stays within the spacing
+            Collider* c = nullptr;
+            switch (i % 3) {
+                case 0: {
+                    auto& box = o.AddComponent<BoxCollider>();
+                    box.size = {size, 1, rng.Range(0.5f, 1.5f)};
+                    c = &box;
+                    break;
+                }
+                case 1: c = &o.AddComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = size * 0.5f; break;
+                default: {
+                    auto& cap = o.AddComponent<CapsuleCollider>();
+                    cap.radius = size * 0.25f;
+                    cap.height = size;
+                    c = &cap;
+                }
+            }
+            c->isTrigger = i % 2 == 0;
+            o.AddComponent<Counter>();
+        }
+    }
+
     // The random walk is the scene's doing, not the trigger step's: it is timed apart.
     void Move() {
         for (Transform* t : movers) {
@@ -103,14 +135,36 @@ void BM_TriggerStep(benchmark::State& state) { Run(state, SideFor(int(state.rang
 void BM_TriggerStepFixedArea(benchmark::State& state) { Run(state, 60, BroadphaseMode::Grid); }
 void BM_TriggerStepAllPairs(benchmark::State& state) { Run(state, SideFor(int(state.range(0))), BroadphaseMode::AllPairs); }
 
+// 100 walkers on a store floor, alone or among standing volumes (arg): the standing ones should
+// cost next to nothing while they stand.
+constexpr int kWalkers = 100;
+constexpr float kStoreSide = 112, kStandingSpacing = 2.5f;  // 44 x 44 lattice places
+void BM_TriggerStepAmongStanding(benchmark::State& state) {
+    Field field(kWalkers, kStoreSide, BroadphaseMode::Grid);
+    field.AddStanding(int(state.range(0)), kStandingSpacing);
+    for (int i = 0; i < 5; ++i) field.Step();
+    double pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.Move();
+        state.ResumeTiming();
+        field.Physics();
+        pairs += double(field.scene->Service<PhysicsWorld>().TriggerPairCount());
+    }
+    state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TriggerStepAmongStanding)->ArgName("standing")->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_TriggerStep)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriggerStepFixedArea)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriggerStepAllPairs)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Best of several rounds of `steps` steps, in nanoseconds per step.
-double NanosPerStep(int n, float side, BroadphaseMode mode, int steps) {
+double NanosPerStep(int n, float side, BroadphaseMode mode, int steps, int standing = 0, double* pairs = nullptr) {
     Field field(n, side, mode);
+    if (standing > 0) field.AddStanding(standing, kStandingSpacing);
     for (int i = 0; i < 5; ++i) field.Step();
+    if (pairs) *pairs = double(field.scene->Service<PhysicsWorld>().TriggerPairCount());
     double best = HUGE_VAL;
     for (int round = 0; round < 5; ++round) {
         double took = 0;
@@ -164,6 +218,11 @@ void BroadphaseOnly(int n, double& gridNs, double& allNs) {
 
 void Summary() {
     std::printf("\nSummary (best of 5 rounds, this run)\n");
+    double alonePairs = 0, amongPairs = 0;
+    const double alone = NanosPerStep(kWalkers, kStoreSide, BroadphaseMode::Grid, 200, 0, &alonePairs);
+    const double among = NanosPerStep(kWalkers, kStoreSide, BroadphaseMode::Grid, 200, 2000, &amongPairs);
+    std::printf("  %d walkers alone: %.1f us (%.0f pairs); among 2000 standing volumes: %.1f us (%.0f pairs): %.2fx (goal <= 1.50) %s\n",
+                kWalkers, alone / 1000, alonePairs, among / 1000, amongPairs, among / alone, among / alone <= 1.5 ? "ok" : "MISSED");
     double perVolume[2][4];
     const int counts[4] = {500, 1000, 2000, 4000};
     for (int area = 0; area < 2; ++area) {

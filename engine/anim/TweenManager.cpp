@@ -97,8 +97,12 @@ std::uint32_t TweenManager::Allocate(Kind kind, Handle target, float duration) {
 }
 
 TweenHandle TweenManager::MakeTransformTween(Kind kind, Transform& target, Vector3 endValue, float duration, RotateMode mode) {
-    const std::uint32_t i = Allocate(kind, target.GetGameObject().GetHandle(), duration);
+    const Handle object = target.GetGameObject().GetHandle();
+    const std::uint32_t i = Allocate(kind, object, duration);
     Slot& s = slots_[i];
+    Entry& latest = latest_[PropertyKey(object, kind)];
+    if (latest.index != 0) s.prior = latest;
+    latest = {i, slots_.Generation(i)};
     s.rotateMode = mode;
     s.raw[0] = endValue.x;
     s.raw[1] = endValue.y;
@@ -282,6 +286,7 @@ void TweenManager::StepOne(std::uint32_t index, float deltaTime, float unscaledD
     s.elapsed += s.unscaled ? unscaledDeltaTime : deltaTime;
     if (s.elapsed < -kTimeEpsilon) return;  // still in its delay
     if (s.elapsed < 0) s.elapsed = 0;
+    if (!s.started && s.prior.index != 0) TakeOver(index);
     const std::uint32_t generation = slots_.Generation(index);
     if (Goto(index, s.elapsed, true) && IsAlive(index, generation)) Finish(index);
 }
@@ -352,6 +357,29 @@ void TweenManager::Startup(std::uint32_t index) {
         case Kind::Value:
         case Kind::Sequence: break;
     }
+}
+
+bool TweenManager::TakeOver(std::uint32_t index) {
+    Slot& s = slots_[index];
+    const Entry prior = s.prior;
+    s.prior = {0, 0};
+    const Slot* p = Find(prior.index, prior.generation);
+    // The running one went first in this pass, so its time already holds this frame's.
+    if (!p || p->nested || !p->started || s.nested || s.target != p->target || s.kind != p->kind) return false;
+    const bool same = s.rotateMode == p->rotateMode && s.duration == p->duration && s.ease == p->ease &&
+                      s.easeParam == p->easeParam && s.period == p->period && s.loops == p->loops &&
+                      s.loopType == p->loopType && s.unscaled == p->unscaled && s.link == p->link && !s.relative &&
+                      !p->relative && s.delay == 0 && p->delay == 0 && s.raw[0] == p->raw[0] && s.raw[1] == p->raw[1] &&
+                      s.raw[2] == p->raw[2] && !extras_[index].onComplete && !extras_[prior.index].onComplete;
+    if (!same) return false;
+    std::copy(std::begin(p->from), std::end(p->from), s.from);
+    std::copy(std::begin(p->to), std::end(p->to), s.to);
+    s.fromQ = p->fromQ;
+    s.toQ = p->toQ;
+    s.elapsed = p->elapsed;
+    s.started = true;
+    Die(prior.index);
+    return true;
 }
 
 bool TweenManager::GotoTween(std::uint32_t index, double t) {
@@ -584,6 +612,11 @@ int TweenManager::Kill(const Object& target, bool complete) {
 void TweenManager::Die(std::uint32_t index) {
     Slot& s = slots_[index];
     if (s.state != SlotState::Alive) return;
+    if (s.kind != Kind::Value && s.kind != Kind::Sequence) {
+        const auto it = latest_.find(PropertyKey(s.target, s.kind));
+        if (it != latest_.end() && it->second.index == index && it->second.generation == slots_.Generation(index))
+            latest_.erase(it);
+    }
     s.state = SlotState::Dead;
     slots_.Retire(index);  // handles stop answering now; the slot is freed between passes
     dead_.push_back(index);

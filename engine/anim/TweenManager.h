@@ -9,11 +9,18 @@
 // A tween completes in the stage in which its time reaches its duration, at exactly its end
 // value, and its OnComplete runs there.
 //
+// A transform tween made toward the end value of one already running on the same target and
+// property (same kind, mode, duration, ease and loops, neither with a delay, a relative end or
+// an OnComplete) takes that one over when it would start: it goes on from the running one's
+// start and time, so one turn runs instead of a pile of overlapping ones, and it ends where and
+// when the running one would have. The running one dies silently (its handle reads inactive).
+//
 // Tweens live in one contiguous pool of plain slots (no per-tween allocation while running, no
 // virtual calls per property); handles carry a generation so that a reused slot never answers
 // to an old handle.
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <functional>
 #include <vector>
 
@@ -75,6 +82,11 @@ private:
     enum class Kind : std::uint8_t { Move, LocalMove, Rotate, LocalRotate, Scale, Value, Sequence };
     enum class SlotState : std::uint8_t { Free, Alive, Dead };
 
+    struct Entry {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+
     // Hot data, one per tween, walked every frame.
     struct Slot {
         SlotState state = SlotState::Free;
@@ -97,6 +109,7 @@ private:
         double elapsed = 0;
         Handle target;  // the tweened object (transform tweens) or the owner (value tweens, sequences)
         Handle link;
+        Entry prior{0, 0};    // transform tweens: the one on the same target and property made before
         float raw[4] = {};    // the end value as given
         float from[4] = {};   // resolved start
         float to[4] = {};     // resolved end
@@ -122,10 +135,6 @@ private:
         std::int64_t loop = 0;     // sequences: loop last rendered
     };
 
-    struct Entry {
-        std::uint32_t index;
-        std::uint32_t generation;
-    };
 
     static TweenManager* FromHandle(Handle manager);
     Slot* Find(std::uint32_t index, std::uint32_t generation);
@@ -152,6 +161,8 @@ private:
     bool GotoSequence(std::uint32_t index, double t, bool callbacks);
     void RenderSequence(std::uint32_t index, float localTime, bool callbacks);
     void Startup(std::uint32_t index);
+    static std::uint64_t PropertyKey(Handle target, Kind kind) { return (std::uint64_t(target.index) << 3) | std::uint64_t(kind); }
+    bool TakeOver(std::uint32_t index);
     void Apply(std::uint32_t index, std::int64_t loop, float progress);
     void CompleteAndKill(std::uint32_t index);
     void Finish(std::uint32_t index);
@@ -167,6 +178,8 @@ private:
     std::vector<Entry> running_;
     std::size_t staleEntries_ = 0;
     std::vector<std::uint32_t> releasing_;
+    // The newest transform tween per target and property.
+    std::unordered_map<std::uint64_t, Entry> latest_;
 };
 
 }  // namespace engine

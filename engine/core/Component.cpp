@@ -10,6 +10,11 @@
 
 namespace engine {
 
+void Component::SetExecutionOrder(int order) {
+    executionOrder_ = order;
+    if (gameObject_) gameObject_->triggerListenersValid_ = false;
+}
+
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }

@@ -86,7 +86,7 @@ public:
 
 protected:
     Component() = default;
-    void SetExecutionOrder(int order) { executionOrder_ = order; }
+    void SetExecutionOrder(int order);
 
 private:
     friend class Scene;

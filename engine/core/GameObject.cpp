@@ -1,11 +1,34 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 // The scene has already run every callback and unlinked the tree; only memory is left to free.
 GameObject::~GameObject() = default;
+
+const std::vector<Component*>& GameObject::TriggerListeners() const {
+    if (!triggerListenersValid_) RefreshTriggerListeners();
+    return triggerListeners_;
+}
+
+int GameObject::TriggerListenerOrder() const {
+    if (!triggerListenersValid_) RefreshTriggerListeners();
+    return triggerListenerOrder_;
+}
+
+void GameObject::RefreshTriggerListeners() const {
+    triggerListeners_.clear();
+    triggerListenerOrder_ = 0;
+    for (const auto& c : components_) {
+        if (!c->HasTriggerCalls()) continue;
+        triggerListeners_.push_back(c.get());
+        triggerListenerOrder_ = std::min(triggerListenerOrder_, c->ExecutionOrder());
+    }
+    triggerListenersValid_ = true;
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || dying_) return;

@@ -66,8 +66,16 @@ public:
     std::size_t ComponentCount() const { return components_.size(); }
     Component& ComponentAt(std::size_t i) const { return *components_[i]; }
 
+    // The components that override a trigger call, in component order (the order they hear
+    // them), kept until a component is added or removed or one changes its execution order.
+    // Re-read after running any of them: a callback may add components.
+    const std::vector<Component*>& TriggerListeners() const;
+    // The lowest execution order among them, or 0 when none is lower.
+    int TriggerListenerOrder() const;
+
 private:
     friend class Scene;
+    friend class Component;
     GameObject(Scene& scene, std::string name);
 
     Scene* scene_;
@@ -82,6 +90,10 @@ private:
     std::size_t sceneIndex_ = 0;  // place in the scene's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    void RefreshTriggerListeners() const;
+    mutable std::vector<Component*> triggerListeners_;
+    mutable int triggerListenerOrder_ = 0;
+    mutable bool triggerListenersValid_ = false;
 };
 
 }  // namespace engine
@@ -99,6 +111,7 @@ T& GameObject::AddComponent(Args&&... args) {
     component.gameObject_ = this;
     component.ticks_ = Component::TicksOf<T>();
     components_.push_back(std::move(owned));
+    triggerListenersValid_ = false;
     scene_->OnComponentAdded(component);
     return component;
 }

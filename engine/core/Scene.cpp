@@ -251,6 +251,7 @@ void Scene::Destroy(GameObject& o) {
     if (o.destroyQueued_ || o.dying_) return;
     o.destroyQueued_ = true;
     destroyObjects_.push_back(o.GetHandle());
+    o.GetTransform().NotifyOwnWatcher();  // what it stands for in a service leaves now
 }
 
 void Scene::Destroy(Component& c) {
@@ -282,10 +283,12 @@ void Scene::DestroyComponentNow(Component& c) {
     if (c.dying_) return;
     c.dying_ = true;
     SendDestroyCallbacks(c);
-    auto& list = c.gameObject_->components_;
+    GameObject& owner = *c.gameObject_;
+    auto& list = owner.components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {
             list.erase(it);  // frees the component
+            owner.triggerListenersValid_ = false;
             break;
         }
     }
@@ -324,6 +327,7 @@ void Scene::DestroyTreeNow(GameObject& root) {
     }
     collect(root);
     if (Transform* parent = root.GetTransform().Parent()) {
+        root.GetTransform().AddWatchedToAncestors(-int(root.GetTransform().watchedBelow_));
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &root.GetTransform()));
         root.GetTransform().parent_ = nullptr;

@@ -17,12 +17,12 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 
 Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) { Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
+    Assign(localRotation_, (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized());
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -69,14 +69,43 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
+    AddWatchedToAncestors(-int(watchedBelow_));
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    AddWatchedToAncestors(int(watchedBelow_));
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale_ = parent_ ? Div(worldScale, parent_->LossyScale()) : worldScale;
+        Assign(localScale_, parent_ ? Div(worldScale, parent_->LossyScale()) : worldScale);
     }
+    Changed();
     gameObject_->GetScene().RefreshActive(*gameObject_);
+}
+
+std::uint64_t Transform::WorldVersion() const {
+    std::uint64_t v = version_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
+    return v;
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher, std::uint32_t key) {
+    const int before = watcher_ ? 1 : 0, after = watcher ? 1 : 0;
+    watcher_ = watcher;
+    watchKey_ = key;
+    watchedBelow_ = std::uint32_t(int(watchedBelow_) + after - before);
+    AddWatchedToAncestors(after - before);
+}
+
+void Transform::AddWatchedToAncestors(int delta) {
+    if (delta == 0) return;
+    for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ = std::uint32_t(int(t->watchedBelow_) + delta);
+}
+
+void Transform::NotifyWatchers() {
+    // Only into the branches that hold a watched transform.
+    if (watcher_) watcher_->OnTransformChanged(watchKey_);
+    for (Transform* child : children_)
+        if (child->watchedBelow_ != 0) child->NotifyWatchers();
 }
 
 Transform& Transform::GetChild(std::size_t index) const {

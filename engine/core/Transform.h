@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
 // World values are composed on demand; hierarchies in a store are shallow.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,16 @@ namespace engine {
 
 class GameObject;
 
+// Hears that a watched transform's world pose may have changed (its own values, a parent's or
+// its parent itself). Engine services use it to keep what they derive from poses.
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged(std::uint32_t key) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
@@ -20,14 +32,26 @@ public:
     GameObject& GetGameObject() const { return *gameObject_; }
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) { Assign(localPosition_, p); }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q.Normalized()); }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
     // Degrees, each in [0, 360).
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { Assign(localRotation_, Quaternion::Euler(degrees)); }
+
+    // A stamp from one counter shared by all transforms, taken whenever this transform's local
+    // values or its parent change to something else; a later change has a larger stamp.
+    std::uint64_t Version() const { return version_; }
+    // The largest stamp up to the root: it moves whenever the world pose may have moved, so
+    // whoever derives something from the pose can keep it while this stays the same.
+    std::uint64_t WorldVersion() const;
+    // One watcher per transform hears `key` at every change of the world pose (its own values,
+    // a parent's, or a new parent), and when its object is queued for destruction. Null stops it.
+    void SetWatcher(TransformWatcher* watcher, std::uint32_t key);
+    TransformWatcher* Watcher() const { return watcher_; }
+    std::uint32_t WatchKey() const { return watchKey_; }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);
@@ -70,12 +94,36 @@ public:
 
 private:
     friend class Scene;
+    // Only a change of bits counts: setting the same value again leaves the stamp alone.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Changed();
+    }
+    void Changed() {
+        version_ = ++lastVersion_;
+        if (watchedBelow_ != 0) NotifyWatchers();
+    }
+    void NotifyWatchers();
+    void NotifyOwnWatcher() {
+        if (watcher_) watcher_->OnTransformChanged(watchKey_);
+    }
+    // Adds `delta` watched transforms to every ancestor's count.
+    void AddWatchedToAncestors(int delta);
+
+    static inline std::uint64_t lastVersion_ = 0;  // scenes run on one thread
+
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    std::uint64_t version_ = ++lastVersion_;
+    TransformWatcher* watcher_ = nullptr;
+    std::uint32_t watchKey_ = 0;
+    std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, itself included
 };
 
 }  // namespace engine

@@ -19,6 +19,9 @@ constexpr float kPushedAwayMargin = 0.1f;
 // A transform further than this from where the stage left it was moved from outside.
 constexpr float kTeleportDistance = 1e-3f;
 constexpr int kMinCapacity = 8;
+// A request this close to the one the agent already follows is the same request: walking agents
+// are asked again every frame, and planning anew would throw away the crowd's corridor.
+constexpr float kSameDestination = 1e-3f;
 // Braking never slows below this share of the speed, so the agent does reach its stop.
 constexpr float kMinBrakeFraction = 0.2f;
 
@@ -164,6 +167,9 @@ bool AgentCrowd::RequestDestination(NavMeshAgent& agent, const Vector3& target) 
         Log::Error(agent.Name() + ": SetDestination needs an agent placed on the navigation mesh");
         return false;
     }
+    if (r.crowdIndex >= 0 && !r.resnap && !r.held && (agent.pathPending_ || agent.hasPath_) &&
+        (target - agent.requested_).SqrMagnitude() <= kSameDestination * kSameDestination)
+        return true;  // keeps the path, the corridor and the crowd's boundary as they are
     if (!pathfinder_->Snap(target, searchExtents_, ref, onMesh)) return false;
     r.destRef = ref;
     r.destPos = onMesh;

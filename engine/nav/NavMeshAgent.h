@@ -27,6 +27,9 @@ class NavMeshAgent : public Component {
 public:
     // False when the agent is not active on the mesh, or no mesh lies near `target`; the agent
     // then keeps its current path. An unreachable target gives a partial path to the nearest point.
+    // Asking again for the destination the agent already has (within a millimetre) keeps the
+    // current path as it is (PathPending() and RemainingDistance() stay as they were) and costs
+    // next to nothing, so it may be called every frame.
     bool SetDestination(const Vector3& target);
     // The path's end once planned (the nearest reachable point for a partial path), the request
     // snapped to the mesh while pending, the agent's own position without a path.

@@ -240,4 +240,108 @@ void UniformGrid::Query(const Aabb& box, std::vector<std::uint32_t>& out) {
     std::sort(out.begin(), out.end());
 }
 
+// PersistentGrid ---------------------------------------------------------------------------------
+
+int PersistentGrid::Column(double x) const {
+    const double c = std::floor((x - originX_) * inv_);
+    return c >= 0 ? int(std::min(c, double(cols_ - 1))) : 0;  // also NaN to zero
+}
+
+int PersistentGrid::Row(double z) const {
+    const double c = std::floor((z - originZ_) * inv_);
+    return c >= 0 ? int(std::min(c, double(rows_ - 1))) : 0;
+}
+
+std::uint32_t PersistentGrid::CellOf(const Aabb& b) const {
+    const double fit = double(cell_) * kFit;
+    if (double(b.max.x - b.min.x) > fit || double(b.max.z - b.min.z) > fit || !(b.max.x >= b.min.x) ||
+        !(b.max.z >= b.min.z))
+        return kWide;
+    return std::uint32_t(Row(b.min.z)) * std::uint32_t(cols_) + std::uint32_t(Column(b.min.x));
+}
+
+void PersistentGrid::Rebuild(const std::vector<Aabb>& boxes, const std::vector<std::uint8_t>& flags) {
+    // Cells twice a typical volume wide, over the area of the low corners, as UniformGrid does.
+    double extent = 0;
+    std::size_t count = 0;
+    float minX = HUGE_VALF, minZ = HUGE_VALF, maxX = -HUGE_VALF, maxZ = -HUGE_VALF;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!flags[i]) continue;
+        const Aabb& b = boxes[i];
+        const double e = std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+        if (std::isfinite(e)) extent += e;
+        ++count;
+        minX = std::min(minX, b.min.x);
+        minZ = std::min(minZ, b.min.z);
+        maxX = std::max(maxX, b.min.x);
+        maxZ = std::max(maxZ, b.min.z);
+    }
+    if (count == 0 || !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ)) {
+        minX = minZ = maxX = maxZ = 0;
+    }
+    double cell = count ? std::max(2.0 * extent / double(count), 1e-3) : 1.0;
+    const double maxCells = 4.0 * double(count) + 64;
+    const double wantCells = (double(maxX - minX) / cell + 1) * (double(maxZ - minZ) / cell + 1);
+    if (wantCells > maxCells) cell *= std::sqrt(wantCells / maxCells);
+    cell_ = float(cell);
+    inv_ = 1.0 / double(cell_);
+    originX_ = minX;
+    originZ_ = minZ;
+    cols_ = std::max(1, int(std::min((double(maxX) - minX) * inv_, maxCells)) + 1);
+    rows_ = std::max(1, int(std::min((double(maxZ) - minZ) * inv_, maxCells)) + 1);
+
+    cells_.assign(std::size_t(cols_) * std::size_t(rows_), {});
+    wide_.clear();
+    places_.assign(boxes.size(), {kNowhere, 0});
+    count_ = 0;
+    built_ = true;
+    builtFor_ = count;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (flags[i]) Place(std::uint32_t(i), boxes[i]);
+}
+
+void PersistentGrid::Place(std::uint32_t id, const Aabb& box) {
+    if (id >= places_.size()) places_.resize(std::size_t(id) + 1, {kNowhere, 0});
+    const std::uint32_t cell = CellOf(box);
+    Spot& spot = places_[id];
+    if (spot.cell == cell) {
+        ListOf(cell)[spot.at].box = box;
+        return;
+    }
+    if (spot.cell != kNowhere) Remove(id);
+    std::vector<Entry>& list = ListOf(cell);
+    places_[id] = {cell, std::uint32_t(list.size())};
+    list.push_back({box, id});
+    ++count_;
+}
+
+void PersistentGrid::Remove(std::uint32_t id) {
+    if (!Has(id)) return;
+    const Spot spot = places_[id];
+    std::vector<Entry>& list = ListOf(spot.cell);
+    if (spot.at + 1 != list.size()) {
+        list[spot.at] = list.back();
+        places_[list[spot.at].id].at = spot.at;
+    }
+    list.pop_back();
+    places_[id].cell = kNowhere;
+    --count_;
+}
+
+void PersistentGrid::Query(const Aabb& box, std::vector<std::uint32_t>& out) const {
+    if (!built_) return;
+    // Members of a cell have their low corner in it and are at most a cell wide, so those that
+    // can reach the box lie from one cell before it to its far edge.
+    const int x0 = Column(double(box.min.x) - cell_), x1 = Column(box.max.x);
+    const int z0 = Row(double(box.min.z) - cell_), z1 = Row(box.max.z);
+    for (int z = z0; z <= z1; ++z) {
+        const std::size_t row = std::size_t(z) * std::size_t(cols_);
+        for (int x = x0; x <= x1; ++x)
+            for (const Entry& e : cells_[row + std::size_t(x)])
+                if (box.Overlaps(e.box)) out.push_back(e.id);
+    }
+    for (const Entry& e : wide_)
+        if (box.Overlaps(e.box)) out.push_back(e.id);
+}
+
 }  // namespace engine

@@ -56,4 +56,51 @@ private:
     int cols_ = 0, rows_ = 0;
 };
 
+// A grid over the ground (XZ) plane kept from step to step: a volume is filed again only when
+// its bounds change, so finding what overlaps the volumes that moved costs about their
+// neighbourhoods, whatever stands still elsewhere. As in UniformGrid, a volume sits in the cell
+// of its low corner and cells are at least as wide as the volumes in them; wider ones are kept
+// aside. Corners outside the area the grid was built for fall into its edge cells, which keeps
+// every answer right (only slower), until the owner builds it again.
+class PersistentGrid {
+public:
+    // Sizes the cells for `boxes` (those with a non-zero flag) and files them under their index.
+    void Rebuild(const std::vector<Aabb>& boxes, const std::vector<std::uint8_t>& flags);
+    bool IsBuilt() const { return built_; }
+    // Files `id` at `box`, or moves it there.
+    void Place(std::uint32_t id, const Aabb& box);
+    void Remove(std::uint32_t id);
+    bool Has(std::uint32_t id) const { return id < places_.size() && places_[id].cell != kNowhere; }
+    // Appends every filed id whose bounds overlap `box`, in no particular order.
+    void Query(const Aabb& box, std::vector<std::uint32_t>& out) const;
+    std::size_t Count() const { return count_; }
+    // How many volumes the cells were sized for.
+    std::size_t BuiltFor() const { return builtFor_; }
+
+private:
+    struct Entry {
+        Aabb box;
+        std::uint32_t id;
+    };
+    struct Spot {
+        std::uint32_t cell;
+        std::uint32_t at;
+    };
+    static constexpr std::uint32_t kNowhere = 0xFFFFFFFFu, kWide = 0xFFFFFFFEu;
+
+    int Column(double x) const;
+    int Row(double z) const;
+    std::uint32_t CellOf(const Aabb& box) const;
+    std::vector<Entry>& ListOf(std::uint32_t cell) { return cell == kWide ? wide_ : cells_[cell]; }
+
+    std::vector<std::vector<Entry>> cells_;
+    std::vector<Entry> wide_;
+    std::vector<Spot> places_;  // per id
+    std::size_t count_ = 0, builtFor_ = 0;
+    bool built_ = false;
+    float cell_ = 1;
+    double inv_ = 1, originX_ = 0, originZ_ = 0;
+    int cols_ = 1, rows_ = 1;
+};
+
 }  // namespace engine

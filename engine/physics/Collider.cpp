@@ -27,6 +27,10 @@ void Collider::OnDisable() {
     if (world_) world_->Unregister(*this);
 }
 
+void Collider::MarkChanged() {
+    if (world_ && seq_ != 0) world_->Queue(slot_);
+}
+
 WorldShape BoxCollider::ComputeWorldShape() const {
     const Pose p = WorldPose(GetTransform());
     return WorldShape::Box(PointOf(p, center), Abs(Vector3::Scale(size, p.scale)) * 0.5f, p.rotation);

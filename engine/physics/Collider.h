@@ -1,7 +1,8 @@
 #pragma once
 // Volumes on scene objects. A trigger reports enter, stay and exit to the components of both
 // objects; a solid (non-trigger) volume also blocks character bodies. The shape follows the
-// object's world position, rotation and lossy scale, read at every physics step.
+// object's world position, rotation and lossy scale, read again at the physics step after any
+// of them changed.
 //
 //   auto& zone = shelf.AddComponent<engine::BoxCollider>();
 //   zone.size = {2, 1, 1};
@@ -27,6 +28,10 @@ public:
     int Layer() const;
     // Known to the scene's physics world (enabled on an active object).
     bool IsRegistered() const { return seq_ != 0; }
+    // The fields above (and a subclass's) are read when the collider joins the world and when
+    // its transform changes; after changing them on a collider in the world, call this so that
+    // the next step reads them.
+    void MarkChanged();
 
     // Joining and leaving the world is tied to enabled-and-active; subclasses cannot opt out.
     void OnEnable() final;
@@ -40,6 +45,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     std::uint32_t seq_ = 0;   // registration sequence, new on every registration
     std::uint32_t slot_ = 0;  // place in the world's list
+    std::uint32_t watch_ = 0;  // the world's record of its transform
 };
 
 class BoxCollider final : public Collider {

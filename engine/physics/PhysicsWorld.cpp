@@ -29,6 +29,8 @@ void Guarded(const char* what, const Component& target, F&& call) {
 
 constexpr int kBodyIterations = 4;
 constexpr std::uint8_t kPresent = 1, kTrigger = 2;
+constexpr std::uint8_t kQueued = 1, kMoved = 2, kFootprintStale = 4;
+constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) { scene.AddStageHandler(FrameStage::PhysicsStep, *this); }
@@ -39,6 +41,8 @@ PhysicsWorld::~PhysicsWorld() {
             s.collider->world_ = nullptr;
             s.collider->seq_ = 0;
         }
+    for (Watched& w : watches_)
+        if (w.transform) w.transform->SetWatcher(nullptr, 0);
     for (CharacterBody* b : bodies_) b->world_ = nullptr;
     for (HingeJoint* h : hinges_) h->world_ = nullptr;
 }
@@ -56,13 +60,71 @@ void PhysicsWorld::Register(Collider& c) {
     if (nextSeq_ == 0) nextSeq_ = 1;
     c.slot_ = std::uint32_t(colliders_.size());
     colliders_.push_back({&c, c.seq_});
+    shapes_.emplace_back();
+    bounds_.emplace_back();
+    footprints_.emplace_back();
+    live_.push_back(0);
+    state_.push_back(0);
+    objects_.push_back(&c.GetGameObject());
+    refs_.emplace_back(&c);
+    seqs_.push_back(c.seq_);
+    Watch(c);
+    Queue(c.slot_);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
     if (c.seq_ == 0) return;
-    colliders_[c.slot_] = {};
+    const std::uint32_t slot = c.slot_;
+    Unwatch(c);
+    grid_.Remove(slot);
+    if (live_[slot] == kPresent) --solidCount_;
+    live_[slot] = 0;
+    refs_[slot] = {};
+    objects_[slot] = nullptr;
+    colliders_[slot] = {};
     ++colliderHoles_;
     c.seq_ = 0;
+}
+
+void PhysicsWorld::Watch(Collider& c) {
+    Transform& t = c.GetTransform();
+    // Volumes on one object share the record of its transform.
+    if (t.Watcher() == this) {
+        c.watch_ = t.WatchKey();
+        watches_[c.watch_].colliders.push_back(&c);
+        return;
+    }
+    std::uint32_t key = 0;
+    if (!freeWatches_.empty()) {
+        key = freeWatches_.back();
+        freeWatches_.pop_back();
+    } else {
+        key = std::uint32_t(watches_.size());
+        watches_.emplace_back();
+    }
+    watches_[key].transform = &t;
+    watches_[key].colliders.assign(1, &c);
+    c.watch_ = key;
+    t.SetWatcher(this, key);
+}
+
+void PhysicsWorld::Unwatch(Collider& c) {
+    Watched& w = watches_[c.watch_];
+    std::erase(w.colliders, &c);
+    if (!w.colliders.empty()) return;
+    if (w.transform) w.transform->SetWatcher(nullptr, 0);
+    w.transform = nullptr;
+    freeWatches_.push_back(c.watch_);
+}
+
+void PhysicsWorld::OnTransformChanged(std::uint32_t key) {
+    for (Collider* c : watches_[key].colliders) Queue(c->slot_);
+}
+
+void PhysicsWorld::Queue(std::uint32_t slot) {
+    if (state_[slot] & kQueued) return;
+    state_[slot] |= kQueued;
+    queued_.push_back(slot);
 }
 
 void PhysicsWorld::Register(CharacterBody& b) {
@@ -80,16 +142,48 @@ void PhysicsWorld::Register(HingeJoint& h) {
 void PhysicsWorld::Unregister(HingeJoint& h) { std::erase(hinges_, &h); }
 
 void PhysicsWorld::Compact() {
-    if (colliderHoles_ == 0) return;
+    // Holes cost nothing in a step, so the list is closed up only once they are many; the grid
+    // is then filed again under the new places.
+    if (colliderHoles_ == 0 || colliderHoles_ * 2 < colliders_.size()) return;
+    std::vector<std::uint32_t> to(colliders_.size(), kNoSlot);
     std::size_t w = 0;
-    for (const Slot& s : colliders_) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const Slot s = colliders_[i];
         if (!s.collider) continue;
         s.collider->slot_ = std::uint32_t(w);
-        colliders_[w++] = s;
+        to[i] = std::uint32_t(w);
+        if (w != i) {
+            colliders_[w] = s;
+            shapes_[w] = shapes_[i];
+            bounds_[w] = bounds_[i];
+            footprints_[w] = footprints_[i];
+            live_[w] = live_[i];
+            state_[w] = state_[i];
+            objects_[w] = objects_[i];
+            refs_[w] = refs_[i];
+            seqs_[w] = seqs_[i];
+        }
+        ++w;
     }
+    shapes_.resize(w);
+    bounds_.resize(w);
+    footprints_.resize(w);
+    live_.resize(w);
+    state_.resize(w);
+    objects_.resize(w);
+    refs_.resize(w);
+    seqs_.resize(w);
     colliders_.resize(w);
     colliderHoles_ = 0;
-    shapesFor_ = 0;  // slots moved; the shapes are read again before use
+    auto remap = [&to](std::vector<std::uint32_t>& list) {
+        std::size_t k = 0;
+        for (std::uint32_t slot : list)
+            if (to[slot] != kNoSlot) list[k++] = to[slot];
+        list.resize(k);
+    };
+    remap(queued_);
+    remap(moved_);
+    grid_.Rebuild(bounds_, live_);
 }
 
 bool PhysicsWorld::Participates(const Collider* c, std::uint32_t seq) {
@@ -104,8 +198,9 @@ void PhysicsWorld::Step() {
     const float dt = scene_.GetTime().FixedDeltaTime();
     Compact();
     StepHinges(dt);
+    Refresh();  // the leaves the hinges posed, and whatever moved since the last step
     StepBodies();
-    ReadShapes();
+    Refresh();  // the pushed bodies
     FindTriggerPairs();
     CollectEvents();
     Dispatch();
@@ -115,24 +210,48 @@ void PhysicsWorld::StepHinges(float dt) {
     for (HingeJoint* h : hinges_) h->Step(dt, bodies_);
 }
 
-void PhysicsWorld::StepBodies() {
-    if (bodies_.empty()) return;
-    solids_.clear();
-    solidBounds_.clear();
-    for (const Slot& s : colliders_) {
-        const Collider* c = s.collider;
-        if (!c || c->isTrigger || !Participates(c, s.seq)) continue;
-        const WorldShape shape = c->ComputeWorldShape();
-        solids_.push_back({FootprintOf(shape), shape.Bounds(), &c->GetTransform()});
-        solidBounds_.push_back(solids_.back().bounds);
+void PhysicsWorld::Refresh() {
+    for (std::uint32_t slot : queued_) {
+        state_[slot] &= std::uint8_t(~kQueued);
+        Collider* c = colliders_[slot].collider;
+        if (!c) continue;
+        if (live_[slot] == kPresent) --solidCount_;
+        if (!Participates(c, colliders_[slot].seq)) {
+            // Queued for destruction: out of the grid; it does not come back.
+            live_[slot] = 0;
+            grid_.Remove(slot);
+        } else {
+            shapes_[slot] = c->ComputeWorldShape();
+            bounds_[slot] = shapes_[slot].Bounds();
+            live_[slot] = c->isTrigger ? kPresent | kTrigger : kPresent;
+            if (!c->isTrigger) {
+                state_[slot] |= kFootprintStale;  // worked out when a body comes near
+                ++solidCount_;
+            }
+            if (grid_.IsBuilt()) grid_.Place(slot, bounds_[slot]);
+        }
+        if (!(state_[slot] & kMoved)) {
+            state_[slot] |= kMoved;
+            moved_.push_back(slot);
+        }
     }
-    if (solids_.empty()) return;
-    // A few characters against the furniture: a flat scan. Many of both (a big store, a
-    // crowd of staff): a grid over the solids, so the cost stays about linear.
-    const bool useGrid = bodies_.size() * solids_.size() > 512;
-    if (useGrid) {
-        solidFlags_.assign(solids_.size(), 1);
-        solidGrid_.Build(solidBounds_, solidFlags_);
+    queued_.clear();
+    // Cells sized for far fewer volumes than there are now would fill up: sized again.
+    const std::size_t filed = grid_.Count();
+    if (!grid_.IsBuilt() || filed > 2 * grid_.BuiltFor() + 64) grid_.Rebuild(bounds_, live_);
+}
+
+void PhysicsWorld::StepBodies() {
+    if (bodies_.empty() || solidCount_ == 0) return;
+    // A few characters against the furniture: every solid in turn. Many of both (a big store,
+    // a crowd of staff): the solids near each body, from the grid, so the cost stays about
+    // linear.
+    const bool useGrid = bodies_.size() * solidCount_ > 512;
+    std::vector<std::uint32_t>& all = solidsScratch_;
+    if (!useGrid) {
+        all.clear();
+        for (std::uint32_t i = 0; i < colliders_.size(); ++i)
+            if (live_[i] == kPresent) all.push_back(i);
     }
     for (CharacterBody* body : bodies_) {
         if (!body->IsActiveAndEnabled() || body->GetGameObject().IsDestroyQueued()) continue;
@@ -141,26 +260,32 @@ void PhysicsWorld::StepBodies() {
         body->WorldCylinder(c, r, bottom, top);
         const Transform& own = body->GetTransform();
         float x = c.x, z = c.z;
-        nearSolids_.clear();
         if (useGrid) {
             // Pushes move a body by at most a few radii in one step.
             const float reach = 3 * r;
-            solidGrid_.Query(Aabb{{x - reach, bottom, z - reach}, {x + reach, top, z + reach}}, nearSolids_);
-        } else {
-            for (std::uint32_t i = 0; i < solids_.size(); ++i) nearSolids_.push_back(i);
+            queryScratch_.clear();
+            grid_.Query(Aabb{{x - reach, bottom, z - reach}, {x + reach, top, z + reach}}, queryScratch_);
+            nearSolids_.clear();
+            for (std::uint32_t i : queryScratch_)
+                if (live_[i] == kPresent) nearSolids_.push_back(i);
+            std::sort(nearSolids_.begin(), nearSolids_.end());
         }
+        const std::vector<std::uint32_t>& near = useGrid ? nearSolids_ : all;
         // Push out of each solid in turn and repeat: corners and neighbouring boxes settle within
         // a few rounds, and a body that is already clear is left exactly where it is.
         for (int round = 0; round < kBodyIterations; ++round) {
             bool moved = false;
-            for (std::uint32_t i : nearSolids_) {
-                const SolidBox& s = solids_[i];
-                if (s.bounds.max.y < bottom || s.bounds.min.y > top) continue;
-                if (x + r < s.bounds.min.x || x - r > s.bounds.max.x || z + r < s.bounds.min.z || z - r > s.bounds.max.z)
-                    continue;
-                if (s.transform->IsChildOf(own)) continue;
+            for (std::uint32_t i : near) {
+                const Aabb& b = bounds_[i];
+                if (b.max.y < bottom || b.min.y > top) continue;
+                if (x + r < b.min.x || x - r > b.max.x || z + r < b.min.z || z - r > b.max.z) continue;
+                if (colliders_[i].collider->GetTransform().IsChildOf(own)) continue;
+                if (state_[i] & kFootprintStale) {
+                    footprints_[i] = FootprintOf(shapes_[i]);
+                    state_[i] &= std::uint8_t(~kFootprintStale);
+                }
                 CirclePush push;
-                if (!PushCircleOut(s.footprint, x, z, r, push)) continue;
+                if (!PushCircleOut(footprints_[i], x, z, r, push)) continue;
                 x += push.x;
                 z += push.z;
                 moved = true;
@@ -174,47 +299,62 @@ void PhysicsWorld::StepBodies() {
     }
 }
 
-void PhysicsWorld::ReadShapes() {
-    const std::size_t n = colliders_.size();
-    shapes_.resize(n);
-    bounds_.resize(n);
-    live_.assign(n, 0);
-    objects_.assign(n, nullptr);
-    refs_.resize(n);
-    seqs_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        seqs_[i] = colliders_[i].seq;
-        Collider* c = colliders_[i].collider;
-        if (!Participates(c, colliders_[i].seq)) continue;
-        shapes_[i] = c->ComputeWorldShape();
-        bounds_[i] = shapes_[i].Bounds();
-        live_[i] = c->isTrigger ? kPresent | kTrigger : kPresent;
-        objects_[i] = &c->GetGameObject();
-        refs_[i] = Ref<Collider>(c);
-    }
-    shapesFor_ = n;
-    if (mode_ == BroadphaseMode::Grid) grid_.Build(bounds_, live_);
-}
-
 void PhysicsWorld::FindTriggerPairs() {
     current_.clear();
-    if (mode_ == BroadphaseMode::Grid) {
-        grid_.FindPairs(candidates_, kTrigger);
+    candidates_.clear();
+    carried_.clear();
+    // With many volumes moved, one pass of the flat grid over all of them costs less than a
+    // search around each moved one.
+    const bool most = moved_.size() * 6 > grid_.Count();
+    if (mode_ == BroadphaseMode::Grid && most) {
+        stepGrid_.Build(bounds_, live_);
+        stepGrid_.FindPairs(candidates_, kTrigger);
+    } else if (mode_ == BroadphaseMode::Grid) {
+        // Pairs with a volume read since the last search, from the grid; a pair found from both
+        // of its sides is kept from the lower one.
+        for (std::uint32_t d : moved_) {
+            if (!live_[d]) continue;
+            queryScratch_.clear();
+            grid_.Query(bounds_[d], queryScratch_);
+            for (std::uint32_t x : queryScratch_) {
+                if (x == d || ((state_[x] & kMoved) && x < d) || !((live_[d] | live_[x]) & kTrigger)) continue;
+                candidates_.emplace_back(std::min(d, x), std::max(d, x));
+            }
+        }
+        std::sort(candidates_.begin(), candidates_.end());
+        // Two volumes that both stood still overlap as they did.
+        for (const Pair& p : pairs_) {
+            const Collider* a = p.a.Get();
+            const Collider* b = p.b.Get();
+            if (!a || !b || a->seq_ != p.seqA || b->seq_ != p.seqB) continue;
+            const std::uint32_t i = a->slot_, j = b->slot_;
+            if (!live_[i] || !live_[j] || ((state_[i] | state_[j]) & kMoved)) continue;
+            carried_.emplace_back(i, j);
+        }
     } else {
-        candidates_.clear();
-        for (std::size_t i = 0; i < shapesFor_; ++i) {
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
             if (!live_[i]) continue;
-            for (std::size_t j = i + 1; j < shapesFor_; ++j)
+            for (std::size_t j = i + 1; j < colliders_.size(); ++j)
                 if (live_[j] && (live_[i] | live_[j]) & kTrigger && bounds_[i].Overlaps(bounds_[j]))
                     candidates_.emplace_back(std::uint32_t(i), std::uint32_t(j));
         }
     }
+    for (std::uint32_t d : moved_) state_[d] &= std::uint8_t(~kMoved);
+    moved_.clear();
+
+    std::size_t k = 0;
+    auto carry = [&](const std::pair<std::uint32_t, std::uint32_t>& until) {
+        while (k < carried_.size() && carried_[k] < until) current_.push_back(carried_[k++]);
+    };
     for (const auto& [i, j] : candidates_) {
-        // Volumes of one object are one thing; they never report each other.
+        // Volumes of one object are one thing; they never report each other. live_ holds only
+        // volumes that take part: leaving the world or being queued for destruction clears it.
         if (objects_[i] == objects_[j]) continue;
         if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
+        carry({i, j});
         current_.emplace_back(i, j);
     }
+    carry({kNoSlot, kNoSlot});
 }
 
 void PhysicsWorld::CollectEvents() {
@@ -273,25 +413,17 @@ void PhysicsWorld::Dispatch() {
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
-int PhysicsWorld::SideOrder(const Collider& c) {
-    int order = 0;
-    const GameObject& object = c.GetGameObject();
-    for (std::size_t k = 0; k < object.ComponentCount(); ++k) {
-        const Component& target = object.ComponentAt(k);
-        if (target.HasTriggerCalls() && target.ExecutionOrder() < order) order = target.ExecutionOrder();
-    }
-    return order;
-}
+int PhysicsWorld::SideOrder(const Collider& c) { return c.GetGameObject().TriggerListenerOrder(); }
 
 bool PhysicsWorld::Send(const Event& e, bool toA, Collider*& a, Collider*& b) {
     // Both sides take part on entry; `a` and `b` follow the checks made after each callback.
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     const Call call = e.call;
     for (std::size_t k = 0;; ++k) {
-        GameObject& object = (toA ? a : b)->GetGameObject();
-        if (k >= object.ComponentCount()) return true;
-        Component& target = object.ComponentAt(k);
-        if (!target.HasTriggerCalls()) continue;
+        // Read again each time: a callback may add a component, which joins at the end.
+        const std::vector<Component*>& listeners = (toA ? a : b)->GetGameObject().TriggerListeners();
+        if (k >= listeners.size()) return true;
+        Component& target = *listeners[k];
         Collider& other = *(toA ? b : a);
         Guarded(kNames[int(call)], target, [&] {
             switch (call) {
@@ -309,10 +441,7 @@ bool PhysicsWorld::Send(const Event& e, bool toA, Collider*& a, Collider*& b) {
 
 // Queries -----------------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
-    Compact();
-    ReadShapes();
-}
+void PhysicsWorld::SyncTransforms() { Refresh(); }
 
 std::size_t PhysicsWorld::Query(const WorldShape& shape, LayerMask mask, std::vector<Collider*>& out,
                                 bool includeTriggers) {
@@ -328,17 +457,21 @@ std::size_t PhysicsWorld::Query(const WorldShape& shape, LayerMask mask, std::ve
             out.push_back(c);
         }
     };
-    const std::size_t known = std::min(shapesFor_, colliders_.size());
     const Aabb box = shape.Bounds();
-    if (mode_ == BroadphaseMode::Grid && known > 0 && grid_.Size() == known) {
+    queryScratch_.clear();
+    if (mode_ == BroadphaseMode::Grid) {
         grid_.Query(box, queryScratch_);
-        for (std::uint32_t i : queryScratch_) accept(i, &shapes_[i]);
+        std::sort(queryScratch_.begin(), queryScratch_.end());
+        for (std::uint32_t i : queryScratch_)
+            if (live_[i]) accept(i, &shapes_[i]);
     } else {
-        for (std::size_t i = 0; i < known; ++i)
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
             if (live_[i] && bounds_[i].Overlaps(box)) accept(i, &shapes_[i]);
     }
-    // Enabled since the last step: not in the grid yet.
-    for (std::size_t i = known; i < colliders_.size(); ++i) accept(i, nullptr);
+    // Enabled since the last read: not in the grid yet, seen where they are now. They joined
+    // after every volume that was read, so the answer stays in registration order.
+    for (std::uint32_t i : queued_)
+        if (!live_[i] && colliders_[i].collider && !grid_.Has(i)) accept(i, nullptr);
     return out.size();
 }
 

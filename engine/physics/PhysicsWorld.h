@@ -14,7 +14,13 @@
 //
 // Queries see the volumes as of the last physics step, so that a query reads no transforms and
 // all queries between two steps agree; colliders enabled since then are seen where they are now.
-// SyncTransforms() re-reads every transform for the queries at once.
+// SyncTransforms() re-reads every moved transform for the queries at once.
+//
+// What each volume is in the world is kept from step to step: only volumes whose transform (or
+// a parent's) changed are read again, the broadphase grid persists, pairs of two volumes that
+// both stood still carry over, and character bodies find the solids near them in the same grid.
+// A step's cost follows what moves. A collider's own fields are read when it joins the world and
+// whenever its transform changes; Collider::MarkChanged() asks for a read after changing them.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,7 +42,7 @@ class HingeJoint;
 
 enum class BroadphaseMode { Grid, AllPairs };
 
-class PhysicsWorld final : public SceneService {
+class PhysicsWorld final : public SceneService, private TransformWatcher {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
@@ -88,11 +94,16 @@ private:
     void Unregister(CharacterBody& b);
     void Register(HingeJoint& h);
     void Unregister(HingeJoint& h);
+    void OnTransformChanged(std::uint32_t key) override;
+    void Queue(std::uint32_t slot);
+    void Watch(Collider& c);
+    void Unwatch(Collider& c);
 
     void Compact();
     void StepHinges(float dt);
     void StepBodies();
-    void ReadShapes();
+    // Reads again the volumes queued since the last read and files them in the grid.
+    void Refresh();
     void FindTriggerPairs();
     void CollectEvents();
     void Dispatch();
@@ -109,39 +120,41 @@ private:
         Collider* collider = nullptr;
         std::uint32_t seq = 0;
     };
-    std::vector<Slot> colliders_;  // registration order; holes until the next step
+    std::vector<Slot> colliders_;  // registration order; holes until compacted
     std::size_t colliderHoles_ = 0;
     std::vector<CharacterBody*> bodies_;
-    // Scratch of the body step, kept to avoid allocating every step.
-    struct SolidBox {
-        Footprint footprint;
-        Aabb bounds;
-        const Transform* transform;
-    };
-    std::vector<SolidBox> solids_;
-    std::vector<Aabb> solidBounds_;
-    std::vector<std::uint8_t> solidFlags_;
-    std::vector<std::uint32_t> nearSolids_;
-    UniformGrid solidGrid_;
+    std::vector<std::uint32_t> nearSolids_, solidsScratch_;
     std::vector<HingeJoint*> hinges_;
 
-    // Per slot, as of the last step.
+    // The colliders on one watched transform.
+    struct Watched {
+        Transform* transform = nullptr;
+        std::vector<Collider*> colliders;
+    };
+    std::vector<Watched> watches_;
+    std::vector<std::uint32_t> freeWatches_;
+
+    // Per slot, as last read.
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> bounds_;
-    std::vector<std::uint8_t> live_;  // kPresent, plus kTrigger for triggers
+    std::vector<Footprint> footprints_;  // solids
+    std::vector<std::uint8_t> live_;     // kPresent, plus kTrigger for triggers; 0 when not read or gone
+    std::vector<std::uint8_t> state_;    // kQueued, kMoved
     std::vector<const GameObject*> objects_;
     std::vector<Ref<Collider>> refs_;
     std::vector<std::uint32_t> seqs_;
-    std::size_t shapesFor_ = 0;  // slots the shapes and grid cover
-    UniformGrid grid_;
+    std::vector<std::uint32_t> queued_;  // slots to read again
+    std::vector<std::uint32_t> moved_;   // slots read since the last pair search
+    std::size_t solidCount_ = 0;         // slots read as solids
+    PersistentGrid grid_;
+    UniformGrid stepGrid_;  // built in a step where most volumes moved
 
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_, carried_;
     std::vector<std::uint32_t> queryScratch_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> current_;  // slots, as found this step
     std::vector<Pair> pairs_, nextPairs_;
     std::vector<Event> events_;
     bool ranCallback_ = false;  // in this step's dispatch
-    std::vector<std::size_t> solidScratch_;
 };
 
 }  // namespace engine

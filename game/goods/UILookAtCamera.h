@@ -1,12 +1,15 @@
 #pragma once
 // Keeps a world-space label parallel to the screen: it takes the main camera's forward and up
-// axes every frame rather than aiming at the camera's position.
+// axes rather than aiming at the camera's position. The label is turned again only in frames
+// where the camera turned or the label itself moved (its own or a parent's transform).
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine {
 class Camera;
@@ -27,6 +30,10 @@ public:
 
 private:
     engine::Ref<engine::Camera> _camera;
+    // What the last turn was made from; the same again gives the same rotation.
+    engine::Quaternion aimedFor_;
+    std::uint64_t aimedVersion_ = 0;
+    bool aimed_ = false;
 };
 
 }  // namespace Game

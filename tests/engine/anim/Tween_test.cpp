@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/anim/Tweens.h"
@@ -360,6 +361,75 @@ TEST_F(TweenTest, BadDurationIsAnArgumentError) {
         FAIL();
     } catch (const ArgumentError& e) {
         EXPECT_EQ(e.ArgumentName(), "duration");
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A standing shopper asks every frame for the same turn: the new tween takes over the running
+// one, so one turn runs, exactly the first one, landing on the end rotation when it would have.
+TEST(TweenTakeOver, TheSameTurnAskedEveryFrameIsOneTurn) {
+    const Vector3 end{0, 90, 0};
+    constexpr float kDt = 1.0f / 60.0f, kDuration = 0.2f;  // 12 frames
+    struct Row {
+        const char* name;
+        std::function<TweenHandle(Transform&, int frame)> make;
+        bool takesOver;
+    };
+    const std::vector<Row> rows = {
+        {"same end, target and property",
+         [&](Transform& t, int) { return Tweens::Rotate(t, end, kDuration, RotateMode::Shortest); }, true},
+        {"Euler mode too", [&](Transform& t, int) { return Tweens::Rotate(t, end, kDuration, RotateMode::Fast); }, true},
+        {"another end each frame",
+         [&](Transform& t, int frame) { return Tweens::Rotate(t, end + Vector3{0, float(frame), 0}, kDuration, RotateMode::Shortest); },
+         false},
+        {"with an OnComplete",
+         [&](Transform& t, int) { return Tweens::Rotate(t, end, kDuration, RotateMode::Shortest).OnComplete([] {}); }, false},
+        {"another duration each frame",
+         [&](Transform& t, int frame) { return Tweens::Rotate(t, end, kDuration + 0.01f * float(frame), RotateMode::Shortest); },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        anim_test::TestScene scene;
+        Transform& t = scene.CreateObject("Shopper").GetTransform();
+        t.SetRotation(Quaternion::Euler(0, -60, 0));
+        TweenManager& tweens = TweenManager::Of(scene);
+        // The first turn on its own, for reference.
+        anim_test::TestScene alone;
+        Transform& a = alone.CreateObject("Alone").GetTransform();
+        a.SetRotation(Quaternion::Euler(0, -60, 0));
+        row.make(a, 0);
+
+        TweenHandle previous;
+        int landedAt = -1;
+        for (int frame = 0; frame < 20; ++frame) {
+            const TweenHandle h = row.make(t, frame);
+            scene.Step(kDt);
+            alone.Step(kDt);
+            const bool landed = Quaternion::Angle(t.Rotation(), Quaternion::Euler(end)) < 1e-3f;
+            if (landedAt < 0 && landed) landedAt = frame;
+            if (row.takesOver) {
+                EXPECT_EQ(tweens.RunningCount(), 1u) << "frame " << frame;
+                if (frame > 0) {
+                    EXPECT_FALSE(previous.IsActive()) << "frame " << frame;
+                }
+                if (frame < 11) {
+                    EXPECT_EQ(t.Rotation(), a.Rotation()) << "frame " << frame;
+                } else {
+                    EXPECT_TRUE(landed) << "frame " << frame;
+                }
+            }
+            previous = h;
+        }
+        if (row.takesOver)
+            EXPECT_EQ(landedAt, 11);  // after 12 frames of 1/60 s, as the first turn alone
+        else
+            EXPECT_GT(tweens.RunningCount(), 2u);  // each new tween runs on its own
     }
 }
 

@@ -380,3 +380,51 @@ TEST_F(NavAgentTest, SpeedChangeMidWalkTakesEffect) {
     for (int i = 0; i < 30; ++i) scene.Step(kDt);
     EXPECT_NEAR(agent.Velocity().Magnitude(), 1.0f, 0.1f);
 }
+
+// Walking agents are asked for their destination every frame: the same one (within a
+// millimetre) keeps the path as it is, a different one is planned in the next stage.
+TEST_F(NavAgentTest, RequestingTheDestinationAgainKeepsThePathAChangedOneReplans) {
+    struct Row {
+        const char* name;
+        Vector3 offset;
+        bool replans;
+    };
+    const Row rows[] = {
+        {"same point", {0, 0, 0}, false},
+        {"within a millimetre", {0.0004f, 0, -0.0005f}, false},
+        {"half a metre off", {0, 0, 0.5f}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s;
+        BuildWorld(s, {kWall});
+        GameObject& o = s.CreateObject("Agent");
+        o.GetTransform().SetPosition({-5, 0, 0});
+        auto& agent = o.AddComponent<NavMeshAgent>();
+        const Vector3 goal{5, 0, 0};
+        ASSERT_TRUE(agent.SetDestination(goal));
+        for (int i = 0; i < 20; ++i) s.Step(kDt);
+        ASSERT_TRUE(agent.HasPath());
+        const float remaining = agent.RemainingDistance();
+        const Vector3 end = agent.Destination();
+
+        ASSERT_TRUE(agent.SetDestination(goal + row.offset));
+        EXPECT_EQ(agent.PathPending(), row.replans);
+        EXPECT_EQ(std::isinf(agent.RemainingDistance()), row.replans);
+        if (!row.replans) {
+            EXPECT_EQ(agent.RemainingDistance(), remaining);
+            EXPECT_EQ(agent.Destination(), end);
+        }
+        s.Step(kDt);
+        EXPECT_FALSE(agent.PathPending());
+        EXPECT_LT(Vector3::Distance(agent.Destination(), goal + row.offset), 0.1f);
+        // Asked every frame, it still arrives.
+        bool arrived = false;
+        for (int i = 0; i < 900 && !arrived; ++i) {
+            agent.SetDestination(goal + row.offset);
+            s.Step(kDt);
+            arrived = !agent.PathPending() && agent.RemainingDistance() <= 0.05f && agent.Velocity().IsZero();
+        }
+        EXPECT_TRUE(arrived);
+    }
+}

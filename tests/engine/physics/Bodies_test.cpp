@@ -232,3 +232,25 @@ TEST_F(Bodies, ACrowdWalkingIntoALongWallStopsAtItsFace) {
     Run(150);
     for (Walker* w : crowd) EXPECT_NEAR(w->GetTransform().Position().z, 4.5f - 0.5f, 0.02f) << w->GetTransform().Position().x;
 }
+
+// A wall that stood still and is then moved blocks at its new place, for one body (every solid
+// in turn) and for a crowd (the solids near each body, from the grid).
+TEST_F(Bodies, AWallMovedAfterStandingBlocksAtItsNewPlace) {
+    for (const int walkers : {1, 30}) {
+        SCOPED_TRACE(walkers);
+        Scene s;
+        std::vector<GameObject*> walls;
+        for (int i = 0; i < 20; ++i) {
+            GameObject& wall = s.CreateObject("Wall");
+            wall.GetTransform().SetPosition({float(i) * 2.0f, 1, 20});  // far ahead at first
+            wall.AddComponent<BoxCollider>().size = {2, 2, 1};
+            walls.push_back(&wall);
+        }
+        std::vector<Walker*> crowd;
+        for (int i = 0; i < walkers; ++i) crowd.push_back(&CharacterIn(s, {float(i) * 1.3f, 0, 0}, {0, 0, 3}, 0.5f));
+        for (int i = 0; i < 5; ++i) s.Step(0.02f);
+        for (GameObject* wall : walls) wall->GetTransform().Translate({0, 0, -15});  // to z = 5
+        for (int i = 0; i < 150; ++i) s.Step(0.02f);
+        for (Walker* w : crowd) EXPECT_NEAR(w->GetTransform().Position().z, 5 - 0.5f - 0.5f, 1e-3f);
+    }
+}

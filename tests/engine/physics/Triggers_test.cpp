@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -309,10 +310,19 @@ TEST(TriggerBroadphase, GridMatchesAllPairs) {
         room.GetComponent<BoxCollider>()->isTrigger = true;
         room.AddComponent<TriggerLog>(logs[s]);
     }
-    for (int step = 0; step < 20; ++step) {
+    for (int step = 0; step < 30; ++step) {
         for (int s = 0; s < 2; ++s) {
             Random rng(std::uint64_t(step) + 1);
-            for (Transform* t : movers[s]) t->Translate({rng.Range(-0.4f, 0.4f), 0, rng.Range(-0.4f, 0.4f)});
+            // A third of the volumes move in a step and the rest stand (their pairs carry over);
+            // some leave and come back, one is destroyed.
+            for (std::size_t i = 0; i < movers[s].size(); ++i) {
+                const Vector3 d{rng.Range(-0.4f, 0.4f), 0, rng.Range(-0.4f, 0.4f)};
+                if (i == 30 && step > 18) continue;  // gone
+                if ((i + std::size_t(step)) % 3 == 0 || step < 5) movers[s][i]->Translate(d);
+            }
+            if (step == 8 || step == 14)
+                for (std::size_t i = 10; i < 20; ++i) movers[s][i]->GetGameObject().SetActive(step == 14);
+            if (step == 18) scenes[s].Destroy(movers[s][30]->GetGameObject());
             scenes[s].Step(0.02f);
         }
         ASSERT_EQ(logs[0], logs[1]) << "step " << step;
@@ -321,3 +331,129 @@ TEST(TriggerBroadphase, GridMatchesAllPairs) {
 }
 
 }  // namespace
+
+namespace {
+// Hears trigger calls under its own label, and may change its execution order at run time.
+class Listener : public Component {
+public:
+    Listener(CallLog& log, std::string label) : log_(log), label_(std::move(label)) {}
+    void OnTriggerStay(Collider&) override {
+        log_.push_back(label_ + ".Stay");
+        if (onStay) onStay();
+    }
+    void Reorder(int order) { SetExecutionOrder(order); }
+    std::function<void()> onStay;
+
+private:
+    CallLog& log_;
+    std::string label_;
+};
+// Has no trigger calls: never heard, never in the way.
+class Bystander : public Component {};
+}  // namespace
+
+// The listeners of an object are kept from step to step; adding, removing or reordering a
+// component is seen by the next call.
+TEST_F(Triggers, ListenerChangesMidGameAreHeardInOrder) {
+    struct Row {
+        const char* name;
+        std::function<void(Scene&, GameObject& zone, GameObject& visitor)> change;
+        Lines next;  // the step after the change
+    };
+    const std::vector<Row> rows = {
+        {"nothing changes", [](Scene&, GameObject&, GameObject&) {}, {"Z1.Stay", "V1.Stay"}},
+        {"a listener added between steps hears after the first",
+         [this](Scene&, GameObject& zone, GameObject&) {
+             zone.AddComponent<Bystander>();
+             zone.AddComponent<Listener>(log, "Z2");
+         },
+         {"Z1.Stay", "Z2.Stay", "V1.Stay"}},
+        {"a listener added by a call hears in the same dispatch",
+         [this](Scene&, GameObject& zone, GameObject&) {
+             zone.GetComponent<Listener>()->onStay = [this, &zone, added = false]() mutable {
+                 if (added) return;
+                 added = true;
+                 zone.AddComponent<Listener>(log, "Z2");
+             };
+         },
+         {"Z1.Stay", "Z2.Stay", "V1.Stay"}},
+        {"a removed listener is not heard",
+         [this](Scene& s, GameObject& zone, GameObject&) {
+             zone.AddComponent<Listener>(log, "Z2");
+             s.Destroy(*zone.GetComponent<Listener>());
+             s.Step(0);  // destruction happens at the end of a frame
+         },
+         {"Z2.Stay", "V1.Stay"}},
+        {"a side whose listener asks to go earlier hears first",
+         [](Scene&, GameObject&, GameObject& visitor) { visitor.GetComponent<Listener>()->Reorder(-5); },
+         {"V1.Stay", "Z1.Stay"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s;
+        auto make = [&](const char* name, const char* label, Vector3 at, bool trigger) -> GameObject& {
+            GameObject& o = s.CreateObject(name);
+            o.GetTransform().SetPosition(at);
+            o.AddComponent<SphereCollider>().isTrigger = trigger;
+            o.AddComponent<Listener>(log, label);
+            return o;
+        };
+        GameObject& zone = make("Zone", "Z1", {0, 0, 0}, true);
+        GameObject& visitor = make("Visitor", "V1", {0.5f, 0, 0}, false);
+        s.Step(0.02f);  // enter
+        log.clear();
+        s.Step(0.02f);
+        EXPECT_EQ(log, (Lines{"Z1.Stay", "V1.Stay"}));
+        row.change(s, zone, visitor);
+        log.clear();
+        s.Step(0.02f);
+        EXPECT_EQ(log, row.next);
+    }
+}
+
+// Volumes that stand still are read once; any change that moves one, or a call after changing
+// its fields, is seen where it now is at the next step.
+TEST_F(Triggers, AStandingVolumeMovedIsSeenAtItsNewPlaceInTheNextStep) {
+    struct Row {
+        const char* name;
+        std::function<void(GameObject& shelf, Transform& base, Transform& elsewhere)> move;
+    };
+    const std::vector<Row> rows = {
+        {"its own position", [](GameObject& shelf, Transform&, Transform&) { shelf.GetTransform().SetPosition({0, 0, 0}); }},
+        {"its parent's position", [](GameObject&, Transform& base, Transform&) { base.SetPosition({-2, 0, 0}); }},
+        {"its parent's turn", [](GameObject&, Transform& base, Transform&) { base.SetRotation(Quaternion::Euler(0, 180, 0)); }},
+        {"its own scale", [](GameObject& shelf, Transform&, Transform&) { shelf.GetTransform().SetLocalScale({20, 1, 1}); }},
+        {"a new parent", [](GameObject& shelf, Transform&, Transform& elsewhere) { shelf.GetTransform().SetParent(&elsewhere, false); }},
+        {"its size, then MarkChanged",
+         [](GameObject& shelf, Transform&, Transform&) {
+             auto* box = shelf.GetComponent<BoxCollider>();
+             box->size = {20, 1, 1};
+             box->MarkChanged();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s;
+        CallLog calls;
+        GameObject& zone = s.CreateObject("Zone");
+        zone.AddComponent<SphereCollider>().isTrigger = true;
+        zone.AddComponent<TriggerLog>(calls);
+        // A solid box under a parent, 4 units east of the zone.
+        Transform& base = s.CreateObject("Base").GetTransform();
+        base.SetPosition({2, 0, 0});
+        GameObject& shelf = s.CreateObject("Shelf", &base);
+        shelf.GetTransform().SetLocalPosition({2, 0, 0});
+        shelf.AddComponent<BoxCollider>();
+        Transform& elsewhere = s.CreateObject("Elsewhere").GetTransform();
+        elsewhere.SetPosition({-2, 0, 0});
+        for (int i = 0; i < 3; ++i) s.Step(0.02f);  // read, then standing
+        EXPECT_TRUE(calls.empty());
+        row.move(shelf, base, elsewhere);
+        s.Step(0.02f);
+        EXPECT_EQ(calls, Lines{"Zone.Enter(Shelf)"});
+        // And a query sees it there too.
+        std::vector<Collider*> found;
+        s.Service<PhysicsWorld>().OverlapSphere({0, 0, 0}, 0.1f, LayerMask::Everything(), found, false);
+        EXPECT_EQ(found.size(), 1u);
+    }
+}

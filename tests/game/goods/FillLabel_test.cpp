@@ -258,6 +258,51 @@ TEST(UILookAtCameraTest, TakesTheCamerasForwardAndUpRatherThanAimingAtIt) {
     }
 }
 
+// The label is turned again only when the camera turned or the label moved; whatever moved,
+// it faces the screen after the frame.
+TEST(UILookAtCameraTest, FacesTheScreenAgainAfterWhicheverSideMoved) {
+    struct Row {
+        const char* name;
+        std::function<void(engine::Transform& camera, engine::Transform& carrier, engine::Transform& label)> change;
+    };
+    const std::vector<Row> rows = {
+        {"nothing moves", [](engine::Transform&, engine::Transform&, engine::Transform&) {}},
+        {"the camera turns",
+         [](engine::Transform& camera, engine::Transform&, engine::Transform&) {
+             camera.SetRotation(Quaternion::Euler(50, 40, 0));
+         }},
+        {"the camera slides without turning",
+         [](engine::Transform& camera, engine::Transform&, engine::Transform&) { camera.SetPosition({3, 12, -5}); }},
+        {"the carrier below the label turns",
+         [](engine::Transform&, engine::Transform& carrier, engine::Transform&) {
+             carrier.SetRotation(Quaternion::Euler(0, 120, 0));
+         }},
+        {"something else turns the label",
+         [](engine::Transform&, engine::Transform&, engine::Transform& label) {
+             label.SetLocalRotation(Quaternion::Euler(0, 0, 70));
+         }},
+        {"the label is moved to another parent",
+         [](engine::Transform& camera, engine::Transform&, engine::Transform& label) { label.SetParent(&camera, false); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Scene scene;
+        engine::Transform& camera = MakeCamera(scene, {45, 10, 0}).GetTransform();
+        engine::Transform& carrier = scene.CreateObject("carrier").GetTransform();
+        carrier.SetRotation(Quaternion::Euler(0, 30, 0));
+        GameObject& label = scene.CreateObject("label", &carrier);
+        label.GetTransform().SetLocalPosition({0, 2, 0});
+        label.AddComponent<UILookAtCamera>();
+        scene.Step(kFrame);
+        scene.Step(kFrame);
+        engine::Transform& l = label.GetTransform();
+        row.change(camera, carrier, l);
+        scene.Step(kFrame);
+        EXPECT_TRUE(Near(l.Forward(), camera.Forward()));
+        EXPECT_TRUE(Near(l.Up(), camera.Up()));
+    }
+}
+
 TEST(UILookAtCameraTest, WithoutAMainCameraEveryFrameReportsTheMissingReference) {
     engine::Scene scene;
     GameObject& label = scene.CreateObject("label");
