@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "content/DataReader.h"
+#include "game/flags/ShelfMirror.h"
 #include "game/production/ProductSpawner.h"
 
 namespace content {
@@ -22,15 +23,20 @@ Game::ProductSpawner& Add(engine::GameObject& o, Game::Inventory& playerStack) {
     return station;
 }
 
+template <class Mirror>
+Game::ShelfMirror& AddMirror(engine::GameObject& o) {
+    return o.AddComponent<Mirror>();
+}
+
 constexpr std::array<ProductLine, 8> kLines{{
-    {ItemType::Headphone, "HeadPhone", "ShelfHead", "icon_Headphone", VisualShape::Box, &Add<Game::Headphone>},
-    {ItemType::Laptop, "Laptop", "ShelfLaptop", "icon_Laptop", VisualShape::Box, &Add<Game::Laptop>},
-    {ItemType::Keyboard, "KeyBoard", "ShelfKey", "icon_Keyboard", VisualShape::Box, &Add<Game::Keyboard>},
-    {ItemType::Phone, "Phone", "ShelfPhone", "icon_Phone", VisualShape::Box, &Add<Game::Phone>},
-    {ItemType::WashingMachine, "Wash", "ShelfWash", "icon_WashingMachine", VisualShape::Box, &Add<Game::Wash>},
-    {ItemType::Mouse, "Mouse", "Shelf", "icon_Mouse", VisualShape::Box, &Add<Game::Spawner>},
-    {ItemType::Tv, "Tv", "ShelfTv", "icon_Tv", VisualShape::Box, &Add<Game::Tv>},
-    {ItemType::Freezer, "Freezer", "ShelfFridge", "icon_Freezer", VisualShape::Box, &Add<Game::Freezer>},
+    {ItemType::Headphone, "HeadPhone", "ShelfHead", "icon_Headphone", VisualShape::Box, &Add<Game::Headphone>, &AddMirror<Game::HeadSpawnerBool>},
+    {ItemType::Laptop, "Laptop", "ShelfLaptop", "icon_Laptop", VisualShape::Box, &Add<Game::Laptop>, &AddMirror<Game::LaptopSpawnerBool>},
+    {ItemType::Keyboard, "KeyBoard", "ShelfKey", "icon_Keyboard", VisualShape::Box, &Add<Game::Keyboard>, &AddMirror<Game::KeyboardSpawnerBool>},
+    {ItemType::Phone, "Phone", "ShelfPhone", "icon_Phone", VisualShape::Box, &Add<Game::Phone>, &AddMirror<Game::PhoneSpawnerBool>},
+    {ItemType::WashingMachine, "Wash", "ShelfWash", "icon_WashingMachine", VisualShape::Box, &Add<Game::Wash>, &AddMirror<Game::WashSpawnerBool>},
+    {ItemType::Mouse, "Mouse", "Shelf", "icon_Mouse", VisualShape::Box, &Add<Game::Spawner>, &AddMirror<Game::MouseBool>},
+    {ItemType::Tv, "Tv", "ShelfTv", "icon_Tv", VisualShape::Box, &Add<Game::Tv>, &AddMirror<Game::TvSpawnerBool>},
+    {ItemType::Freezer, "Freezer", "ShelfFridge", "icon_Freezer", VisualShape::Box, &Add<Game::Freezer>, &AddMirror<Game::FridgeSpawnerBool>},
 }};
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace Game {
 class Inventory;
 class ProductSpawner;
+class ShelfMirror;
 }  // namespace Game
 
 namespace content {
@@ -28,6 +29,8 @@ struct ProductLine {
     engine::VisualShape model;    // the goods' shape; its size and colour are data
     // Adds the line's station component, fed into `playerStack`.
     Game::ProductSpawner& (*addStation)(engine::GameObject& station, Game::Inventory& playerStack);
+    // Adds the line's shelf mirror, the flag that staff and guidance read (MouseBool, ...).
+    Game::ShelfMirror& (*addMirror)(engine::GameObject& flags);
 };
 
 // All eight lines, in the order of their ItemType values.

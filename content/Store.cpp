@@ -3,12 +3,15 @@
 #include "content/prefabs/Checkout.h"
 #include "content/prefabs/Customers.h"
 #include "content/prefabs/Expansion.h"
+#include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
+#include "content/prefabs/Shell.h"
 #include "content/prefabs/Shelving.h"
+#include "content/prefabs/Upgrades.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/checkout/Cashier.h"
@@ -31,11 +34,15 @@ struct Build {
     const StoreData& data;
     StoreScene& out;
     std::vector<engine::Ref<Game::Shelf>> openShelves;
+    engine::Transform* hud = nullptr;     // the balance, the joystick, the settings button
+    engine::Transform* panels = nullptr;  // the panels, over the hud
 };
 
 void Interface(Build& b) {
     b.out.kit = MakeKit(b.data);
     engine::Transform& canvas = BuildCanvas(b.scene);
+    b.hud = &canvas;
+    b.panels = &BuildCanvas(b.scene, "Panels", 10);
     Game::MoneyManager& money = BuildMoneyManager(b.scene, b.data.money, &canvas);
     b.out.kit.moneyManager = &money;
     b.out.money = &money;
@@ -86,6 +93,34 @@ void Garbage(Build& b) { b.out.garbage = &BuildGarbage(b.scene, b.out.kit, b.dat
 
 void Customers(Build& b) { b.out.spawner = &BuildClientSpawner(b.scene, b.out.kit, b.data.money, b.data.clients); }
 
+void Upgrades(Build& b) {
+    BuiltUpgrades built = BuildUpgrades(b.scene, *b.panels, b.data, *b.out.money, *b.out.player->GetComponent<Game::MovementOptions>());
+    b.out.upgrades = built.manager;
+    b.out.upgradePanel = built.panel;
+    b.out.upgradeStand = built.stand;
+    b.out.player->playerUpgradePanel = built.panel.root;
+}
+
+void Shell(Build& b) {
+    BuiltShell shell = BuildShell(b.scene, *b.hud, *b.panels, b.data, b.out.upgradePanel);
+    b.out.ui = shell.ui;
+    b.out.settingsButton = shell.settingsButton;
+    b.out.settingsPanel = shell.settings;
+    b.out.soundSwitch = shell.sound;
+    b.out.audio = shell.audio;
+}
+
+void Flags(Build& b) {
+    FlagPlaces places;
+    for (const StoreShelf& s : b.out.shelves) places.shelves.emplace_back(s.shelf->_requiredItemType, s.unit.Get());
+    places.register_ = &b.out.cashier->GetTransform();
+    for (const auto& station : b.out.stations)
+        if (station->_selectedItemType == Game::ItemType::Mouse && !places.mouseStation) places.mouseStation = &station->GetTransform();
+    places.upgradeStand = b.out.upgradeStand.Get();
+    for (const StoreZone& z : b.out.zones) places.switched.push_back(z.zone->interactableObject.Get());
+    b.out.flags = BuildFlags(b.scene, b.data.flags, places);
+}
+
 void Controller(Build& b) {
     engine::GameObject& controller = b.scene.CreateObject("Games");
     auto& games = controller.AddComponent<Game::Games>();
@@ -111,6 +146,9 @@ constexpr Step kSteps[] = {
     Checkout,
     Garbage,
     Customers,
+    Upgrades,  // after the player, whose walking speed it raises and whose stand opens it
+    Shell,     // after the panels it switches, its button over the joystick
+    Flags,     // after everything they watch
     // Last, so that everything it hands to the spawner exists when it wakes.
     Controller,
 };

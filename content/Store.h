@@ -1,6 +1,7 @@
 #pragma once
 // The first store, built from its data file: the mouse line open from the start, the keyboard
-// line bought through two zones, the register, shoppers, a garbage bin and the balance.
+// line bought through two zones, the register, shoppers, a garbage bin and the balance; the
+// upgrade stand and its panel, the settings, and the progress flags.
 //
 //   content::StoreScene store;
 //   content::BuildStore(scene, content::LoadStoreData(path), store);
@@ -9,13 +10,17 @@
 #include <vector>
 
 #include "content/StoreData.h"
+#include "content/prefabs/Flags.h"
 #include "content/prefabs/Kit.h"
+#include "content/prefabs/Panel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Toggle.h"
 
 namespace Game {
+class Audio;
 class Cashier;
 class ClientSpawner;
 class Garbage;
@@ -24,6 +29,9 @@ class MoneyManager;
 class Player;
 class ProductSpawner;
 class Shelf;
+class SplashManager;
+class UIManager;
+class UpgradeManager;
 class ZoneActivation;
 }  // namespace Game
 
@@ -55,6 +63,18 @@ struct StoreScene {
     std::vector<engine::Ref<Game::ProductSpawner>> stations;  // in data order
     std::vector<StoreShelf> shelves;  // every shelf, open or not, in data order
     std::vector<StoreZone> zones;     // stations' zones, then shelves' zones
+
+    engine::Ref<Game::UpgradeManager> upgrades;
+    BuiltPanel upgradePanel;                       // rows: capacity, speed, income
+    engine::Ref<engine::GameObject> upgradeStand;  // tag "Upgrade"; empty when the data places none
+    engine::Ref<Game::UIManager> ui;
+    engine::Ref<engine::Button> settingsButton;
+    BuiltPanel settingsPanel;
+    engine::Ref<engine::Toggle> soundSwitch;
+    engine::Ref<Game::Audio> audio;
+    StoreFlags flags;
+    // The loading screen, when whoever loads the store built one (BuildLoadingScreen).
+    engine::Ref<Game::SplashManager> splash;
 };
 
 // Loads everything into `scene` (awake and enable run when it returns).

@@ -7,13 +7,17 @@
 #include "content/prefabs/Checkout.h"
 #include "content/prefabs/Customers.h"
 #include "content/prefabs/Expansion.h"
+#include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
+#include "content/prefabs/Panel.h"
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
+#include "content/prefabs/Shell.h"
 #include "content/prefabs/Shelving.h"
+#include "content/prefabs/Upgrades.h"
 
 #ifndef STOREFLOOR_CONTENT_DIR
 #define STOREFLOOR_CONTENT_DIR "content/data"
@@ -49,6 +53,7 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadFloor,  // first: every position is checked against the floor
         ReadPlayer,
         ReadInterface,
+        ReadPanels,
         ReadMoney,
         ReadGoods,      // the product lines, before what names them
         ReadExpansion,  // the zones, before what stands behind them
@@ -56,6 +61,9 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadShelving,
         ReadCheckout,
         ReadCustomers,
+        ReadUpgrades,
+        ReadShell,
+        ReadFlags,
     };
     for (Reader read : kSections) read(root, d);
     return d;

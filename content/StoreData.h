@@ -176,6 +176,53 @@ struct ExpansionData {
     BurstData confetti{80, 5};
 };
 
+// "panels": the look every panel shares (upgrades, staff, orders, settings).
+struct PanelLook {
+    engine::Color dim{0, 0, 0, 0.55f};
+    engine::Color card{0.97f, 0.97f, 0.99f, 1};
+    engine::Color header{0.22f, 0.45f, 0.9f, 1};
+    engine::Color row{0.89f, 0.91f, 0.96f, 1};
+    engine::Color text{0.16f, 0.18f, 0.27f, 1};
+    engine::Color barBack{0.74f, 0.77f, 0.84f, 1};
+    engine::Color barFill{0.98f, 0.72f, 0.18f, 1};
+    engine::Color button{0.3f, 0.74f, 0.32f, 1};
+    engine::Color close{0.92f, 0.32f, 0.3f, 1};
+    float width = 920;  // canvas units
+    float titleFontSize = 66;
+    float nameFontSize = 48;
+    float priceFontSize = 50;
+};
+
+// "upgrades": the player-upgrade stand and the capacity line's start price (the speed and income
+// lines start at the panel's own 300 and 450).
+struct UpgradesData {
+    bool standPlaced = false;  // a store whose data places no stand has only the panel
+    engine::Vector3 stand{};
+    float standSize = 2.2f;
+    engine::Color standColor{0.25f, 0.55f, 0.95f, 1};
+    int capacityStartPrice = 0;
+    int labelFontSize = 40;
+};
+
+// "shell": the loading screen and the settings.
+struct ShellData {
+    std::string title = "Storefloor";
+    float loadingFillSpeed = 150;  // percent a second the bar may gain
+    engine::Color loadingBackground{0.13f, 0.2f, 0.38f, 1};
+    engine::Color loadingBar{0.98f, 0.72f, 0.18f, 1};
+    engine::Color settingsButton{0.22f, 0.45f, 0.9f, 1};
+    engine::Color switchOn{0.3f, 0.78f, 0.36f, 1};
+    engine::Color switchOff{0.7f, 0.72f, 0.78f, 1};
+};
+
+// "flags": the volumes the progress flags count visits in, and how many they need.
+struct FlagsData {
+    engine::Vector3 registerVolume{3, 2, 3};  // in front of the register: shoppers and the player
+    engine::Vector3 stationVolume{3, 2, 3};   // round the first mouse station: the player
+    int registerVisits = 2;
+    int standVisits = 4;
+};
+
 struct StoreData {
     std::string file;  // where it was read from, for messages
 
@@ -195,6 +242,10 @@ struct StoreData {
     GarbageData garbage;
     RegisterData register_;
     ClientsData clients;
+    PanelLook panels;
+    UpgradesData upgrades;
+    ShellData shell;
+    FlagsData flags;
 
     const ProductData& Product(Game::ItemType type) const;
     const ZoneData* Zone(const std::string& name) const;

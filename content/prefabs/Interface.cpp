@@ -11,9 +11,10 @@ void ReadInterface(const DataReader& root, StoreData& d) {
     d.joystick.deadZone = stick.Number("deadZone", 0, 0.9f);
 }
 
-engine::Transform& BuildCanvas(engine::Scene& scene) {
-    engine::GameObject& o = scene.CreateObject("Canvas");
+engine::Transform& BuildCanvas(engine::Scene& scene, const std::string& name, int sortingOrder) {
+    engine::GameObject& o = scene.CreateObject(name);
     auto& canvas = o.AddComponent<engine::Canvas>();
+    canvas.SetSortingOrder(sortingOrder);
     canvas.SetReferenceResolution({1080, 1920});
     canvas.SetMatchWidthOrHeight(0.5f);
     auto& rect = o.AddComponent<engine::UiRect>();

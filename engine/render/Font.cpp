@@ -19,10 +19,25 @@ FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasW
         return FontStatus::BadFont;
 
     std::vector<std::uint8_t> pixels(std::size_t(atlasWidth) * std::size_t(atlasHeight));
-    std::vector<stbtt_bakedchar> baked(kCharCount);
-    // Negative: the glyphs did not all fit.
-    if (stbtt_BakeFontBitmap(file.data(), 0, bakePixelHeight, pixels.data(), atlasWidth, atlasHeight, kFirstChar, kCharCount, baked.data()) <= 0)
-        return FontStatus::BadFont;
+    constexpr int kSymbolCount = int(std::size(kSymbols));
+    std::vector<stbtt_packedchar> packed(std::size_t(kCharCount + kSymbolCount));
+    int symbolPoints[kSymbolCount];
+    for (int i = 0; i < kSymbolCount; ++i) symbolPoints[i] = int(kSymbols[i]);
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = bakePixelHeight;
+    ranges[0].first_unicode_codepoint_in_range = kFirstChar;
+    ranges[0].num_chars = kCharCount;
+    ranges[0].chardata_for_range = packed.data();
+    ranges[1].font_size = bakePixelHeight;
+    ranges[1].array_of_unicode_codepoints = symbolPoints;
+    ranges[1].num_chars = kSymbolCount;
+    ranges[1].chardata_for_range = packed.data() + kCharCount;
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, pixels.data(), atlasWidth, atlasHeight, 0, 1, nullptr)) return FontStatus::BadFont;
+    // Zero: the glyphs did not all fit. A symbol the font lacks packs as an empty box.
+    const int fitted = stbtt_PackFontRanges(&pack, file.data(), 0, ranges, 2);
+    stbtt_PackEnd(&pack);
+    if (!fitted) return FontStatus::BadFont;
 
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
@@ -32,7 +47,7 @@ FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasW
     lineHeight_ = float(ascent - descent + lineGap) * scale;
 
     glyphs_.clear();
-    for (const stbtt_bakedchar& b : baked) glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
+    for (const stbtt_packedchar& b : packed) glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
     pixels_ = std::move(pixels);
     width_ = atlasWidth;
     height_ = atlasHeight;
@@ -41,8 +56,13 @@ FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasW
 }
 
 bool Font::Glyph(std::uint32_t codePoint, float pixelSize, GlyphQuad& quad, float& advance) const {
-    if (codePoint < std::uint32_t(kFirstChar) || codePoint >= std::uint32_t(kFirstChar + kCharCount) || glyphs_.empty()) return false;
-    const Baked& b = glyphs_[codePoint - kFirstChar];
+    if (glyphs_.empty()) return false;
+    std::size_t index = glyphs_.size();
+    if (codePoint >= std::uint32_t(kFirstChar) && codePoint < std::uint32_t(kFirstChar + kCharCount)) index = codePoint - kFirstChar;
+    for (std::size_t i = 0; i < std::size(kSymbols); ++i)
+        if (kSymbols[i] == codePoint) index = std::size_t(kCharCount) + i;
+    if (index >= glyphs_.size()) return false;
+    const Baked& b = glyphs_[index];
     const float s = pixelSize / bakeHeight_;
     // The atlas offsets are y down from the baseline; the UI is y up.
     quad.x0 = b.xoff * s;

@@ -1,5 +1,6 @@
 #pragma once
-// A TrueType font baked into a one-channel glyph atlas (Latin-1), with the layout arithmetic
+// A TrueType font baked into a one-channel glyph atlas (Latin-1 and the few symbols that serve
+// as interface icons, kSymbols), with the layout arithmetic
 // the UI needs: line metrics, string widths and glyph quads in pixels. No GL here; the
 // renderer uploads Pixels() as a texture.
 #include <cstdint>
@@ -24,6 +25,8 @@ class Font {
 public:
     static constexpr int kFirstChar = 32;
     static constexpr int kCharCount = 224;  // up to U+00FF
+    // Icons drawn as text: stack, lightning, gear, note, cross, tick, up arrow, star, play.
+    static constexpr std::uint32_t kSymbols[] = {0x26C1, 0x26A1, 0x2699, 0x266A, 0x2715, 0x2713, 0x2B06, 0x2605, 0x25B6};
 
     // Bakes the font at `bakePixelHeight`. An atlas too small for the glyphs is BadFont.
     FontStatus Load(const std::string& path, float bakePixelHeight = 48, int atlasWidth = 1024, int atlasHeight = 512);
@@ -51,7 +54,7 @@ private:
         float xoff, yoff, xadvance;
     };
     std::vector<std::uint8_t> pixels_;
-    std::vector<Baked> glyphs_;
+    std::vector<Baked> glyphs_;  // Latin-1, then kSymbols in order
     int width_ = 0;
     int height_ = 0;
     float bakeHeight_ = 1;

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
@@ -65,22 +66,31 @@ struct Painter {
         batch.Text(font, text, rect, pixels, alignment, c);
     }
 
-    void Image(const engine::Image& image, const Rect& rect) {
-        const Color c = SpriteColor(image);
+    void Image(const engine::Image& image, const Rect& rect, float scale = 1) {
+        Color c = SpriteColor(image);
+        // A button or switch that cannot be pressed now reads as greyed out.
+        if (const Selectable* s = image.GetGameObject().GetComponent<Selectable>(); s && !s->Interactable()) {
+            const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            c = Color{0.55f + 0.25f * grey, 0.55f + 0.25f * grey, 0.58f + 0.25f * grey, c.a};
+        }
         if (image.Type() == ImageType::Filled && image.GetFillMethod() == FillMethod::Radial360) {
             static const float startOf[] = {180, 90, 0, 270};  // bottom, right, top, left
             batch.Pie(rect, image.FillAmount(), startOf[image.GetFillOrigin() & 3], image.FillClockwise(), c);
             return;
         }
         const Rect shown = image.FilledRect(rect);
-        if (shown.width > 0 && shown.height > 0) batch.Quad(shown, c);
+        if (shown.width <= 0 || shown.height <= 0) return;
+        if (image.CornerRadius() > 0)
+            batch.RoundedQuad(shown, image.CornerRadius() * scale, c);
+        else
+            batch.Quad(shown, c);
     }
 
     void CanvasTree(GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
         if (const UiRect* rect = o.GetComponent<UiRect>()) {
             const Rect screen = rect->ScreenRect();
-            if (const engine::Image* image = o.GetComponent<engine::Image>(); image && image->IsEnabled()) Image(*image, screen);
+            if (const engine::Image* image = o.GetComponent<engine::Image>(); image && image->IsEnabled()) Image(*image, screen, rect->ScaleFactor());
             if (const Text* text = o.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty())
                 OutlinedText(text->GetText(), screen, text->FontSize() * rect->ScaleFactor(), text->Alignment(), text->GetColor());
             if (const Joystick* stick = o.GetComponent<Joystick>(); stick && stick->IsEnabled() && stick->IsHeld()) {

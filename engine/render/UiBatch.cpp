@@ -18,6 +18,34 @@ void UiBatch::Quad(const Rect& r, Color c) {
     Vertex(x0, y1, -1, -1, c);
 }
 
+void UiBatch::RoundedQuad(const Rect& r, float radius, Color c, int cornerSegments) {
+    radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
+    if (radius <= 0.5f || cornerSegments < 1) return Quad(r, c);
+    // A fan from the centre round the outline: four quarter circles joined by the straight sides.
+    const Vector2 centre = r.Center();
+    const Vector2 corners[4] = {{r.XMax() - radius, r.YMax() - radius},
+                                {r.XMin() + radius, r.YMax() - radius},
+                                {r.XMin() + radius, r.YMin() + radius},
+                                {r.XMax() - radius, r.YMin() + radius}};
+    Vector2 previous{};
+    bool first = true;
+    for (int corner = 0; corner <= 4; ++corner) {
+        const Vector2 k = corners[corner % 4];
+        for (int i = 0; i <= cornerSegments; ++i) {
+            if (corner == 4 && i > 0) break;  // back at the start
+            const float a = (float(corner) + float(i) / float(cornerSegments)) * Mathf::PI * 0.5f;
+            const Vector2 p{k.x + radius * std::cos(a), k.y + radius * std::sin(a)};
+            if (!first) {
+                Vertex(centre.x, centre.y, -1, -1, c);
+                Vertex(previous.x, previous.y, -1, -1, c);
+                Vertex(p.x, p.y, -1, -1, c);
+            }
+            previous = p;
+            first = false;
+        }
+    }
+}
+
 void UiBatch::Disc(Vector2 centre, float radius, Color c, int segments) {
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * Mathf::PI * float(i) / float(segments), a1 = 2 * Mathf::PI * float(i + 1) / float(segments);

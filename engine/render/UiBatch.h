@@ -25,6 +25,8 @@ public:
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
 
     void Quad(const Rect& rect, Color color);
+    // A rect with its corners rounded by `radius` pixels (kept within half the shorter side).
+    void RoundedQuad(const Rect& rect, float radius, Color color, int cornerSegments = 8);
     void Disc(Vector2 centre, float radius, Color color, int segments = 32);
     // The part of `rect` swept from `startDegrees` (0 = up, growing clockwise when `clockwise`)
     // over fraction `amount` of a full turn, as a radial fill clipped to the rect.

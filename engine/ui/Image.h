@@ -42,6 +42,10 @@ public:
     bool FillClockwise() const { return fillClockwise_; }
     void SetFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
 
+    // Rounded corners, in the layout units of the image's canvas; 0 draws a plain rect.
+    float CornerRadius() const { return cornerRadius_; }
+    void SetCornerRadius(float radius) { cornerRadius_ = radius > 0 ? radius : 0; }
+
     // The visible part of `full` for a filled horizontal or vertical image; `full` otherwise.
     Rect FilledRect(const Rect& full) const;
 
@@ -54,6 +58,7 @@ private:
     FillMethod fillMethod_ = FillMethod::Horizontal;
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
+    float cornerRadius_ = 0;
 };
 
 }  // namespace engine

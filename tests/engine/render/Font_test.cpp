@@ -41,6 +41,10 @@ TEST_F(FontTest, GlyphsSitOnTheBaselineAndUseTheAtlas) {
     }
     ASSERT_TRUE(font.Glyph(0xE9, 32, q, advance)) << "Latin-1 letters are baked";
     EXPECT_FALSE(font.Glyph(0x20AC, 32, q, advance)) << "beyond Latin-1 is skipped";
+    for (std::uint32_t symbol : engine::Font::kSymbols) {
+        ASSERT_TRUE(font.Glyph(symbol, 32, q, advance)) << "the interface icons are baked: " << symbol;
+        EXPECT_GT(q.x1 - q.x0, 5) << "and have ink: " << symbol;
+    }
     EXPECT_FALSE(font.Glyph('\n', 32, q, advance));
 }
 

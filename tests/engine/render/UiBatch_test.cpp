@@ -27,6 +27,27 @@ TEST(UiBatch, QuadsAreUntexturedAndCoverTheRect) {
     for (const auto& v : batch.Vertices()) EXPECT_LT(v.u, 0);
 }
 
+// Rounded corners cut the four corner squares down to quarter circles, and stay inside the rect;
+// a radius past half the shorter side makes a pill.
+TEST(UiBatch, RoundedQuadsLoseTheirCornersOnly) {
+    struct Case {
+        float radius;
+        double area;
+    };
+    const double pi = 3.14159265358979;
+    for (const Case& c : {Case{0, 100.0 * 60}, Case{10, 100.0 * 60 - (4 - pi) * 100}, Case{80, 100.0 * 60 - (4 - pi) * 900}}) {
+        engine::UiBatch batch;
+        batch.RoundedQuad({0, 0, 100, 60}, c.radius, {1, 1, 1, 1});
+        EXPECT_NEAR(Area(batch.Vertices()), c.area, c.area * 0.01) << c.radius;
+        for (const auto& v : batch.Vertices()) {
+            EXPECT_GE(v.x, -1e-3f);
+            EXPECT_LE(v.x, 100 + 1e-3f);
+            EXPECT_GE(v.y, -1e-3f);
+            EXPECT_LE(v.y, 60 + 1e-3f);
+        }
+    }
+}
+
 // A radial fill covers the asked share of its rect, whichever way it turns.
 TEST(UiBatch, PieCoversItsShareOfTheRect) {
     for (float amount : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f})
