@@ -145,6 +145,12 @@ void Bot::Choose() {
 void Bot::Think() {
     const Game::Player* player = store_.player.Get();
     if (!player || !store_.cashier) return;
+    // The stick is off while a camera sequence shows: lift the finger, as a person would, and
+    // press again once it is back.
+    if (const engine::Joystick* stick = store_.joystick.Get(); stick && !stick->IsEnabled()) {
+        Release();
+        return;
+    }
     const double now = scene_.GetTime().TimeSinceStartPrecise();
     const bool garbageGoal = goal_ == Aim::Shelf && goalIndex_ < 0;
     const bool done = garbageGoal ? player->Inventory()->ItemsCount() == 0 : GoalDone();

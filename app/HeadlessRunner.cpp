@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "game/checkout/Cashier.h"
 #include "game/expansion/ZoneActivation.h"
+#include "game/guidance/PlayerCamDetect.h"
 #include "game/money/MoneyManager.h"
 
 namespace app {
@@ -44,6 +45,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             const std::string name = z.name;
             zone->Spawned.Subscribe([&out, &now, name](Game::GoodsHolder*) { out << now() << " zone opened: " << name << "\n"; });
         }
+    // Each camera sequence as it starts to play, by its key.
+    if (auto* cams = built.guidance.cams.Get())
+        cams->GatePlayed.Subscribe([&out, &now](std::string_view key) { out << now() << " gate: " << key << "\n"; });
 
     // Zones restored from the save open silently at the first run; report them once.
     session.Frame(frameTime);

@@ -41,6 +41,21 @@ int DataReader::Int(const char* key, int min, int max) const {
     return int(v);
 }
 
+std::vector<int> DataReader::IntList(const char* key, std::size_t minCount, int min, int max) const {
+    const json& m = Member(key);
+    if (!m.is_array()) Fail(key, "expected a list");
+    std::vector<int> out;
+    std::size_t i = 0;
+    for (const json& v : m) {
+        const std::string at = std::string(key) + "[" + std::to_string(i++) + "]";
+        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
+            Fail(at, "expected an integer in " + std::to_string(min) + ".." + std::to_string(max) + ", got " + v.dump());
+        out.push_back(int(v.get<long long>()));
+    }
+    if (out.size() < minCount) Fail(key, "expected at least " + std::to_string(minCount) + " entries");
+    return out;
+}
+
 int DataReader::Int(const char* key, int min, int max, int fallback) const {
     return Has(key) ? Int(key, min, max) : fallback;
 }

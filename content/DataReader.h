@@ -36,6 +36,7 @@ public:
     std::string String(const char* key, const std::string& fallback) const;
     engine::Vector3 Vec3(const char* key) const;
     std::vector<engine::Vector3> Vec3List(const char* key, std::size_t minCount) const;
+    std::vector<int> IntList(const char* key, std::size_t minCount, int min, int max) const;
     engine::Color Colour(const char* key) const;
 
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;

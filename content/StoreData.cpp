@@ -6,10 +6,12 @@
 #include "content/DataReader.h"
 #include "content/prefabs/Checkout.h"
 #include "content/prefabs/Customers.h"
+#include "content/prefabs/Doors.h"
 #include "content/prefabs/Expansion.h"
 #include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
+#include "content/prefabs/Guidance.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Panel.h"
@@ -64,6 +66,8 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadUpgrades,
         ReadShell,
         ReadFlags,
+        ReadGuidance,  // after the lines and zones its spots name
+        ReadDoors,
     };
     for (Reader read : kSections) read(root, d);
     return d;
