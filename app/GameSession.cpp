@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "content/DataReader.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "game/carriers/Player.h"
 #include "game/tuning/VariableClass.h"
 
 namespace app {
@@ -32,6 +34,7 @@ int GameSession::Open(const SessionOptions& options, std::ostream& err) {
     engine::DefaultRandom().Seed(options.seed);
     Game::VariableClass::ResetToInitialValues();
     content::BuildStore(scene, data, store);
+    if (options.playerAt && store.player) store.player->GetTransform().SetPosition(*options.playerAt);
     if (options.bot) bot_.emplace(scene, store);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "content/Store.h"
 #include "content/StoreData.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Vector3.h"
 #include "engine/store/ProgressStore.h"
 
 namespace app {
@@ -25,6 +26,8 @@ struct SessionOptions {
     std::string save;  // empty: the per-user default location
     std::string data;  // empty: the shipped store data
     bool bot = false;  // the bot plays, through the joystick model
+    // Where the player stands at the start instead of the data's spot (to set up a screenshot).
+    std::optional<engine::Vector3> playerAt;
 };
 
 class GameSession {

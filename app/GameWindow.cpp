@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/GuidanceDraw.h"
 #include "app/Screenshot.h"
 #include "app/SoundDevice.h"
 #include "app/SoundMixer.h"
@@ -123,7 +124,7 @@ private:
             NoDisplay(err_, "renderer: " + problem);
             return 2;
         }
-        if (const int code = session_.Open({options_.seed, options_.save, options_.data, options_.bot}, err_); code != 0) return code;
+        if (const int code = session_.Open({options_.seed, options_.save, options_.data, options_.bot, options_.playerAt}, err_); code != 0) return code;
         engine::Scene& scene = session_.scene;
         renderer_.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
         renderer_.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
@@ -142,6 +143,9 @@ private:
         // capture runs on the frame time alone, like a headless run.
         start_ = Clock::now();
         if (!capture_) scene.SetRealClock([this] { return std::chrono::duration<double>(Clock::now() - start_).count() - pausedSeconds_; });
+        renderer_.SetOverlayHook([this](engine::UiBatch& batch, const engine::Camera& view, int, int) {
+            DrawEdgePointers(batch, session_.scene, view, session_.store, session_.data.guidance.arrowColor);
+        });
         scene.SetRenderHook([this] {
             const auto t0 = Clock::now();
             renderer_.Render(session_.scene, drawWidth_, drawHeight_);

@@ -27,7 +27,7 @@ std::string Clock(double seconds) {
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunResult result;
     GameSession session;
-    result.exitCode = session.Open({options.seed, options.save, options.data, options.bot}, err);
+    result.exitCode = session.Open({options.seed, options.save, options.data, options.bot, options.playerAt}, err);
     if (result.exitCode != 0) return result;
     engine::Scene& scene = session.scene;
     content::StoreScene& built = session.store;

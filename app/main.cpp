@@ -1,5 +1,6 @@
 // storefloor: the game, in a window; without one (--headless) it runs the store on the same
 // frame loop at a fixed frame time. --bot lets the bot play in either.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -26,7 +27,8 @@ void Usage(std::FILE* to) {
                  "  --log FILE    write the whole developer log to FILE\n"
                  "  --screenshot FILE  window: render N frames at 1/60 s (--frames, default 120), write a PNG, exit\n"
                  "  --size WxH    window size (default 1280x720)\n"
-                 "  --no-vsync    window: do not wait for the display between frames\n");
+                 "  --no-vsync    window: do not wait for the display between frames\n"
+                 "  --player-at X,Z  start the player there (to set up a screenshot)\n");
 }
 
 bool Number(const char* text, double& out) {
@@ -91,6 +93,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "storefloor: --size needs WIDTHxHEIGHT, got \"%s\"\n", text);
                 return 2;
             }
+        } else if (arg == "--player-at") {
+            const char* text = value("--player-at");
+            float x = 0, z = 0;
+            char rest = 0;
+            if (std::sscanf(text, "%f,%f%c", &x, &z, &rest) != 2 || !(std::fabs(x) < 1e4f) || !(std::fabs(z) < 1e4f)) {
+                std::fprintf(stderr, "storefloor: --player-at needs X,Z, got \"%s\"\n", text);
+                return 2;
+            }
+            options.playerAt = engine::Vector3{x, 0, z};
         } else if (arg == "--no-vsync") {
             vsync = false;
         } else if (arg == "--no-speed") {
@@ -122,6 +133,7 @@ int main(int argc, char** argv) {
     window.vsync = vsync;
     window.screenshot = screenshot;
     window.frames = frames;
+    window.playerAt = options.playerAt;
     return app::RunWindow(window, std::cout, std::cerr);
 #else
     (void)screenshot;

@@ -229,6 +229,7 @@ struct GuidanceData {
     engine::Color panelColor{0.04f, 0.06f, 0.14f, 0.75f};
     float textFontSize = 60;
     engine::Color arrowColor{1, 0.32f, 0.22f, 1};
+    float arrowSize = 1;       // times a 1.4 m arrow
     float arrowHeight = 2.6f;  // the arrow's tip above the spot
     float bobHeight = 0.35f;
     float bobSeconds = 0.55f;

@@ -41,7 +41,7 @@ constexpr const char* kTextFields[] = {"Text", "Text2", "Text3", "Text4", "Text5
 constexpr engine::Ref<GameObject> P::*kTextMembers[] = {&P::Text,  &P::Text2, &P::Text3, &P::Text4,
                                                         &P::Text5, &P::Text6, &P::Text7, &P::Text8};
 // Lifts the line's ends off the floor's top so it never flickers into it.
-constexpr float kLineLift = 0.04f;
+constexpr float kLineLift = 0.08f;
 
 const P::Gate* GateOf(const std::string& key) {
     for (const P::Gate& g : P::Gates())
@@ -86,12 +86,11 @@ GameObject& Guide(engine::Scene& scene, const GuidanceData& g, const std::string
     // The arrow points down at the spot and bobs; the bob is its own child so the tween moves
     // only the model.
     GameObject& bob = Child(scene, "Arrow", root, {0, g.arrowHeight, 0});
-    auto& shaft = bob.AddComponent<engine::Visual>(engine::VisualShape::Cylinder, Vector3{0.24f, 0.8f, 0.24f}, g.arrowColor,
-                                                   Vector3{0, 0.95f, 0});
-    shaft.castsShadow = true;
-    GameObject& head = Child(scene, "Head", bob, {0, 0.3f, 0});
+    const float s = g.arrowSize;
+    bob.AddComponent<engine::Visual>(engine::VisualShape::Cylinder, Vector3{0.24f, 0.8f, 0.24f} * s, g.arrowColor, Vector3{0, 0.95f, 0} * s);
+    GameObject& head = Child(scene, "Head", bob, {0, 0.3f * s, 0});
     head.GetTransform().SetLocalRotation(engine::Quaternion::Euler(180, 0, 0));
-    head.AddComponent<engine::Visual>(engine::VisualShape::Cone, Vector3{0.62f, 0.6f, 0.62f}, g.arrowColor).castsShadow = false;
+    head.AddComponent<engine::Visual>(engine::VisualShape::Cone, Vector3{0.62f, 0.6f, 0.62f} * s, g.arrowColor).castsShadow = false;
     engine::Tweens::LocalMove(bob.GetTransform(), {0, g.arrowHeight + g.bobHeight, 0}, g.bobSeconds)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
@@ -144,7 +143,6 @@ void ReadGuidance(const DataReader& root, StoreData& d) {
     const DataReader texts = r.Child("texts");
     for (std::size_t i = 0; i < std::size(kTextFields); ++i) {
         g.texts[i] = texts.String(kTextFields[i]);
-        if (g.texts[i].empty()) texts.Fail(kTextFields[i], "must not be empty");
     }
     g.cameraOffset = r.Vec3("cameraOffset");
     if (g.cameraOffset.y <= 0) r.Fail("cameraOffset", "must look down from above the spot");
@@ -152,6 +150,7 @@ void ReadGuidance(const DataReader& root, StoreData& d) {
     g.panelColor = r.Colour("panelColor");
     g.textFontSize = r.Number("textFontSize", 20, 200);
     g.arrowColor = r.Colour("arrowColor");
+    g.arrowSize = r.Number("arrowSize", 0.1f, 10);
     g.arrowHeight = r.Number("arrowHeight", 0.5f, 10);
     g.bobHeight = r.Number("bobHeight", 0, 3);
     g.bobSeconds = r.Number("bobSeconds", 0.05f, 10);
@@ -182,13 +181,14 @@ StoreGuidance BuildGuidance(engine::Scene& scene, const StoreData& d, const Guid
         rect->SetSizeDelta({0, 0});
     }
     panel.AddComponent<Game::SteerLock>().joystick = places.joystick;
-    GameObject& band = RoundedBox(scene, "Band", panel.GetTransform(), {0.5f, 0.2f}, {0, 0}, {1040, 250}, g.panelColor, 40);
-    band.GetComponent<engine::Image>()->SetRaycastTarget(false);
     panel.SetActive(false);
     cams.Panel = &panel;
     out.panel = &panel;
     for (std::size_t i = 0; i < std::size(kTextFields); ++i) {
-        GameObject& text = RoundedBox(scene, kTextFields[i], canvas, {0.5f, 0.2f}, {0, 0}, {1000, 230}, Color::Clear, 0);
+        // Each text on its own card; the lines' texts (Text to Text4) in the lower row, the rest
+        // above them, so two sequences that play together (a station and the till) stay readable.
+        const float row = i < 4 ? 0.0f : 270.0f;
+        GameObject& text = RoundedBox(scene, kTextFields[i], canvas, {0.5f, 0.2f}, {0, row}, {1040, 230}, g.panelColor, 40);
         text.GetComponent<engine::Image>()->SetRaycastTarget(false);
         Label(scene, "Label", text.GetTransform(), g.texts[i], g.textFontSize, Color::White);
         text.SetActive(false);

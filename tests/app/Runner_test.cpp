@@ -135,6 +135,29 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     EXPECT_LE(second.result.balance, first.result.balance + 5 * Game::VariableClass::MoneyValue);
 }
 
+std::vector<std::string> Gates(const std::string& out) {
+    std::vector<std::string> keys;
+    for (const std::string& line : Lines(out))
+        if (const auto at = line.find(" gate: "); at != std::string::npos) keys.push_back(line.substr(at + 7));
+    return keys;
+}
+
+// From a fresh save the player is led from the first frames: the mouse station, the shelf, the
+// till, then each price square as the balance lands on it (the station's and the till's
+// sequences due together). A restart on that save plays none of them again.
+TEST(FirstStore, CameraSequencesPlayInTheOrderTheyBecomeDueAndOnlyOnce) {
+    const std::string save = TempSave("progress.db");
+    RunOutput first = RunFor(1.5, save);
+    ASSERT_EQ(first.result.exitCode, 0) << first.err;
+    const std::vector<std::string> expected{"cam2Activated", "mbCamActivated", "cam17Activated", "cam3Activated",
+                                            "cam4Activated", "cam20Activated"};
+    EXPECT_EQ(Gates(first.out), expected) << first.out;
+    EXPECT_NE(first.out.find("00:01 gate: cam2Activated"), std::string::npos) << "within a second of loading\n" << first.out;
+    RunOutput second = RunFor(1, save);
+    ASSERT_EQ(second.result.exitCode, 0) << second.err;
+    EXPECT_TRUE(Gates(second.out).empty()) << second.out;
+}
+
 // Two runs in one process: the second must not see what the first left in process-wide state
 // (the tuning values, the random generator). Two separate processes: Determinism_test.cpp.
 TEST(FirstStore, OneSeedGivesTheSameLinesTwiceInOneProcess) {
