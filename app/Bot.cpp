@@ -15,6 +15,8 @@
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
+#include "game/shell/SplashManager.h"
+#include "game/upgrades/UpgradeManager.h"
 
 namespace app {
 
@@ -24,6 +26,7 @@ using engine::Vector3;
 namespace {
 
 constexpr int kFinger = 7;
+constexpr int kTapFinger = 8;
 constexpr float kArrive = 0.35f;
 // A goal that takes longer than this is dropped and chosen again (a person would look round).
 constexpr double kGiveUpSeconds = 40;
@@ -58,7 +61,14 @@ bool Bot::GoalDone() const {
             const Game::Shelf* shelf = store_.shelves[std::size_t(goalIndex_)].shelf.Get();
             return !shelf || stack->ItemsCount() == 0 || shelf->IsFull();
         }
-        case Aim::Station: return stack->ItemsCount() > 0 && (stack->IsFull() || stack->ItemsCount() >= stack->Capacity());
+        case Aim::Station: {
+            // No more than the shelves have room for: a bigger stack than that only feeds the bin.
+            const Game::ProductSpawner* station = store_.stations[std::size_t(goalIndex_)].Get();
+            const int room = station ? ShelfRoom(station->_selectedItemType) : 0;
+            const int count = stack->ItemsCount();
+            return count > 0 && (stack->IsFull() || count >= stack->Capacity() || count >= room);
+        }
+        case Aim::Upgrade: return !WantsUpgrade() && !UpgradePanelOpen();
     }
     return true;
 }
@@ -82,6 +92,13 @@ void Bot::Choose() {
             target_ = Flat(marker ? marker->GetTransform().Position() : zone->GetTransform().Position());
             return;
         }
+    }
+    // An upgrade the balance covers, at the stand.
+    if (WantsUpgrade()) {
+        goal_ = Aim::Upgrade;
+        goalName_ = "upgrades";
+        target_ = Flat(store_.upgradeStand->GetTransform().Position());
+        return;
     }
     // Shoppers waiting at the till, or money on the counter.
     bool waiting = false;
@@ -145,12 +162,11 @@ void Bot::Choose() {
 void Bot::Think() {
     const Game::Player* player = store_.player.Get();
     if (!player || !store_.cashier) return;
-    // The stick is off while a camera sequence shows: lift the finger, as a person would, and
-    // press again once it is back.
-    if (const engine::Joystick* stick = store_.joystick.Get(); stick && !stick->IsEnabled()) {
-        Release();
-        return;
-    }
+    // A camera sequence's overlay holds the stick: lift the finger, as a person would, and press
+    // again once it is gone.
+    if (const engine::GameObject* overlay = store_.guidance.panel.Get(); overlay && overlay->ActiveSelf()) return Release();
+    // Nothing to touch while the loading screen shows.
+    if (const Game::SplashManager* splash = store_.splash.Get(); splash && !splash->GameLoaded) return Release();
     const double now = scene_.GetTime().TimeSinceStartPrecise();
     const bool garbageGoal = goal_ == Aim::Shelf && goalIndex_ < 0;
     const bool done = garbageGoal ? player->Inventory()->ItemsCount() == 0 : GoalDone();
@@ -163,11 +179,83 @@ void Bot::Think() {
             pathTime_ = -1;
         }
     }
+    if (UpgradePanelOpen()) return ShopInPanel();
     if (goal_ == Aim::None) {
         Release();
         return;
     }
+    // Standing on the stand with its panel closed: the panel opens on the way in, so step off
+    // until clear of the stand's volume, then walk in again.
+    if (goal_ == Aim::Upgrade && !stepOff_ && OnStand(0.9f)) {
+        stepOff_ = true;
+        pathTime_ = -1;
+    }
+    if (stepOff_ && (goal_ != Aim::Upgrade || !OnStand(2.2f))) {
+        stepOff_ = false;
+        pathTime_ = -1;
+    }
+    if (stepOff_) return SteerTo(target_ + Vector3{-3, 0, 0});
     SteerTo(target_);
+}
+
+int Bot::ShelfRoom(Game::ItemType type) const {
+    int room = 0;
+    for (const content::StoreShelf& s : store_.shelves) {
+        const Game::Shelf* shelf = s.shelf.Get();
+        if (shelf && s.IsOpen() && shelf->_requiredItemType == type) room += int(shelf->_options._predefinedItemPositions.size()) - shelf->GoodsCount();
+    }
+    return room;
+}
+
+bool Bot::WantsUpgrade() const {
+    const Game::UpgradeManager* u = store_.upgrades.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    if (!u || !money || !store_.upgradeStand || !store_.upgradeStand->ActiveInHierarchy()) return false;
+    const int have = money->moneyAmount;
+    constexpr int kMax = Game::UpgradeManager::kMaxLevel;
+    return (u->buttonClickCount < kMax && have >= u->buttonPrice) || (u->buttonClickCount2 < kMax && have >= u->buttonPriceSpeed) ||
+           (u->buttonClickCount3 < kMax && have >= u->buttonPriceMoney);
+}
+
+bool Bot::UpgradePanelOpen() const {
+    const engine::GameObject* panel = store_.upgradePanel.root.Get();
+    return panel && panel->ActiveInHierarchy();
+}
+
+bool Bot::OnStand(float reach) const {
+    const engine::GameObject* stand = store_.upgradeStand.Get();
+    if (!stand || !store_.player) return false;
+    const Vector3 d = Flat(store_.player->GetTransform().Position()) - Flat(stand->GetTransform().Position());
+    return std::fabs(d.x) < reach && std::fabs(d.z) < reach;
+}
+
+void Bot::ShopInPanel() {
+    // The finger that steered lets go first, as a hand would.
+    Release();
+    const Game::UpgradeManager* u = store_.upgrades.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    if (!u || !money) return;
+    // Income first: it pays for the others sooner; then capacity, then speed.
+    constexpr int kMax = Game::UpgradeManager::kMaxLevel;
+    const struct {
+        int count;
+        int price;
+        std::size_t row;
+    } lines[] = {{u->buttonClickCount3, u->buttonPriceMoney, 2}, {u->buttonClickCount, u->buttonPrice, 0}, {u->buttonClickCount2, u->buttonPriceSpeed, 1}};
+    for (const auto& line : lines) {
+        const engine::Button* button = store_.upgradePanel.rows[line.row].button.Get();
+        if (line.count < kMax && money->moneyAmount >= line.price && button && button->Interactable()) return Tap(*button);
+    }
+    if (const engine::Button* close = store_.upgradePanel.close.Get()) Tap(*close);
+}
+
+void Bot::Tap(const engine::Button& button) {
+    const auto* rect = button.GetGameObject().GetComponent<engine::UiRect>();
+    if (!rect) return;
+    const Vector2 at = rect->ScreenRect().Center();
+    auto& input = scene_.Service<engine::UiInput>();
+    input.PointerDown(kTapFinger, at);
+    input.PointerUp(kTapFinger, at);
 }
 
 void Bot::SteerTo(const Vector3& target) {

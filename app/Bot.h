@@ -2,11 +2,13 @@
 // A player model that plays the store the way a person does: it only moves the on-screen
 // joystick (a finger pressed and dragged), steering along paths from the navigation mesh. It
 // fills its stack at a station, stocks the matching shelf, works the register while shoppers
-// pay, and walks into a zone once the balance covers its price.
+// pay, walks into a zone once the balance covers its price, and walks onto the upgrade stand to
+// buy what it can afford with taps on the panel's buttons.
 #include <string>
 #include <vector>
 
 #include "content/Store.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -22,12 +24,21 @@ public:
     const std::string& Goal() const { return goalName_; }
 
 private:
-    enum class Aim { None, Zone, Register, Shelf, Station };
+    enum class Aim { None, Zone, Register, Shelf, Station, Upgrade };
 
     void Choose();
     bool GoalDone() const;
     void SteerTo(const engine::Vector3& target);
+    int ShelfRoom(Game::ItemType type) const;  // free slots on the open shelves of a type
     void Release();
+
+    // Upgrades: a line the balance covers that is not maxed; the stand's panel showing; the
+    // player standing on the stand; one tap on a button, where a finger would land on it.
+    bool WantsUpgrade() const;
+    bool UpgradePanelOpen() const;
+    bool OnStand(float reach) const;  // within `reach` of the stand's centre, along x and z
+    void ShopInPanel();
+    void Tap(const engine::Button& button);
 
     engine::Scene& scene_;
     const content::StoreScene& store_;
@@ -40,6 +51,7 @@ private:
     double pathTime_ = -1;
     double goalSince_ = 0;
     bool fingerDown_ = false;
+    bool stepOff_ = false;  // leaving the stand to walk onto it again
     engine::Vector2 fingerOrigin_{};
 };
 

@@ -3,14 +3,20 @@
 // the built store scene, opened in that order with the same messages, and the outer loop around
 // the scene's frame (the bot, the step, the periodic checkpoint), written once here.
 //
+// Opening reports its steps (the save, the store, the navigation mesh) to the loading screen,
+// which is built first; a window draws it between the steps.
+//
 //   GameSession session;
-//   if (int code = session.Open({seed, save, data, bot}, std::cerr)) return code;
+//   if (int code = session.Open({seed, save, data, bot}, std::cerr, [&](std::string_view step) { draw(); })) return code;
 //   while (running) session.Frame(frameTime);
 //   session.Close();
 #include <cstdint>
 #include <iosfwd>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Bot.h"
 #include "content/Store.h"
@@ -18,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
 #include "engine/store/ProgressStore.h"
+#include "game/shell/LoadingProgress.h"
 
 namespace app {
 
@@ -32,12 +39,16 @@ struct SessionOptions {
 
 class GameSession {
 public:
+    // Called after each loading step with the step's name, while no frames run.
+    using StepDone = std::function<void(std::string_view step)>;
+
     // 0 when the store is built; otherwise the exit code (2: bad data, 3: save in use), with a
     // message on `err`.
-    int Open(const SessionOptions& options, std::ostream& err);
-    // One turn of the outer loop: the bot moves the joystick model, the scene runs one frame of
-    // `frameTime` seconds, and every 30 simulated seconds the save's log is folded into the file
-    // (a quiet moment, never every frame). The bot sits out the first frame, which loads the save.
+    int Open(const SessionOptions& options, std::ostream& err, const StepDone& stepDone = {});
+    // One turn of the outer loop: the joystick is kept off the player while a panel shows, the
+    // bot moves the joystick model, the scene runs one frame of `frameTime` seconds, and every 30
+    // simulated seconds the save's log is folded into the file (a quiet moment, never every
+    // frame). The bot sits out the first frame, which loads the save.
     void Frame(float frameTime);
     // Flushes what the game wrote; the save file stays open until the session ends.
     void Close();
@@ -53,6 +64,10 @@ public:
     content::StoreScene store;
 
 private:
+    void Done(std::string_view step, const StepDone& stepDone);
+    void HoldJoystickWhilePanelsShow();
+
+    std::shared_ptr<Game::LoadingProgress> loading_ = std::make_shared<Game::LoadingProgress>();
     std::optional<Bot> bot_;  // built with the store, when the bot plays
     long frames_ = 0;
     double lastCheckpoint_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -21,6 +22,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
+#include "game/carriers/Player.h"
 
 namespace app {
 namespace {
@@ -67,7 +69,7 @@ public:
         : options_(options), out_(out), err_(err), capture_(!options.screenshot.empty()) {}
 
     int Run() {
-        if (const int code = Setup(); code != 0) return code;
+        if (const int code = Setup(); code != 0) return code < 0 ? 0 : code;
         while (running_) {
             PollEvents();
             if (!running_) break;
@@ -124,15 +126,24 @@ private:
             NoDisplay(err_, "renderer: " + problem);
             return 2;
         }
-        if (const int code = session_.Open({options_.seed, options_.save, options_.data, options_.bot, options_.playerAt}, err_); code != 0) return code;
+        // The screen's size first: the loading screen is drawn while the session opens.
+        screen_ = &session_.scene.Service<engine::Screen>();
+        Resized();
+        const auto drawStep = [this](std::string_view step) { DrawLoadingStep(step); };
+        if (const int code = session_.Open({options_.seed, options_.save, options_.data, options_.bot, options_.playerAt}, err_, drawStep); code != 0) return code;
+        if (capture_ && options_.captureLoading) return loadingCaptured_ ? -1 : 1;
         engine::Scene& scene = session_.scene;
+        if (options_.startAt == "upgrade") {
+            if (const engine::GameObject* stand = session_.store.upgradeStand.Get())
+                session_.store.player->GetTransform().SetPosition(stand->GetTransform().Position());
+            else
+                err_ << "storefloor: this store has no upgrade stand to start on\n";
+        }
         renderer_.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
         renderer_.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
         renderer_.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
         for (const auto& p : session_.data.products) renderer_.SetSpriteColor(std::string(content::LineOf(p.type).icon), p.color);
 
-        screen_ = &scene.Service<engine::Screen>();
-        Resized();
         input_ = &scene.Service<engine::UiInput>();
 
         // Sound follows the scene's playing sources; a capture stays silent.
@@ -153,6 +164,22 @@ private:
         });
         last_ = Clock::now();
         return 0;
+    }
+
+    // Between the loading steps no frames run: draw the loading screen as it stands, and keep
+    // the window answering. A loading capture is taken after the store's build.
+    void DrawLoadingStep(std::string_view step) {
+        SDL_PumpEvents();
+        renderer_.Render(session_.scene, drawWidth_, drawHeight_);
+        if (capture_ && options_.captureLoading && step == "store" && !loadingCaptured_) {
+            std::vector<std::uint8_t> pixels;
+            if (renderer_.ReadPixels(drawWidth_, drawHeight_, pixels) && WritePng(options_.screenshot, drawWidth_, drawHeight_, pixels))
+                out_ << "screenshot: " << options_.screenshot << "\n";
+            else
+                err_ << "storefloor: cannot write the screenshot " << options_.screenshot << "\n";
+            loadingCaptured_ = true;
+        }
+        SDL_GL_SwapWindow(sdl_.window);
     }
 
     void Resized() {
@@ -300,7 +327,7 @@ private:
     engine::UiInput* input_ = nullptr;
     engine::AudioOutput* sounds_ = nullptr;
 
-    bool running_ = true, paused_ = false, mouseDown_ = false;
+    bool running_ = true, paused_ = false, mouseDown_ = false, loadingCaptured_ = false;
     int drawWidth_ = 0, drawHeight_ = 0;
     long frame_ = 0;
     double pausedSeconds_ = 0, renderMs_ = 0, logicTotal_ = 0, renderTotal_ = 0;

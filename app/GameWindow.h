@@ -40,6 +40,10 @@ struct WindowOptions {
     std::string screenshot;
     long frames = 120;
     std::optional<engine::Vector3> playerAt;  // see SessionOptions
+    // With a screenshot: capture the loading screen as it stands after the store's build instead.
+    bool captureLoading = false;
+    // "upgrade": the player starts on the upgrade stand (to show its panel).
+    std::string startAt;
     // Called after every frame (tests drive the window through SDL events from here).
     std::function<void(WindowProbe&)> onFrame;
 };

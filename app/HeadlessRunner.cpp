@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -11,9 +12,20 @@
 #include "game/expansion/ZoneActivation.h"
 #include "game/guidance/PlayerCamDetect.h"
 #include "game/money/MoneyManager.h"
+#include "game/shell/SplashManager.h"
+#include "game/upgrades/UpgradeManager.h"
 
 namespace app {
 namespace {
+
+constexpr const char* kUpgradeNames[] = {"Capacity", "Speed", "Income"};
+
+// The three purchase lines' levels, in the panel's order.
+std::array<int, 3> UpgradeLevels(const content::StoreScene& store) {
+    const Game::UpgradeManager* u = store.upgrades.Get();
+    if (!u) return {0, 0, 0};
+    return {u->buttonClickCount, u->buttonClickCount2, u->buttonClickCount3};
+}
 
 std::string Clock(double seconds) {
     const long s = long(seconds + 1e-6);
@@ -49,16 +61,25 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     if (auto* cams = built.guidance.cams.Get())
         cams->GatePlayed.Subscribe([&out, &now](std::string_view key) { out << now() << " gate: " << key << "\n"; });
 
-    // Zones restored from the save open silently at the first run; report them once.
+    if (auto* splash = built.splash.Get()) splash->Loaded.Subscribe([&] { out << now() << " GameLoaded\n"; });
+
+    // Zones and upgrades restored from the save come back silently at the first run; report them once.
     session.Frame(frameTime);
     for (const content::StoreZone& z : built.zones)
         if (z.zone && z.zone->isOpen) out << now() << " zone already open: " << z.name << "\n";
+    std::array<int, 3> levels = UpgradeLevels(built);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i] > 0) out << now() << " upgrade already bought: " << kUpgradeNames[i] << " " << levels[i] << "/4\n";
 
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);
     const auto wallStart = std::chrono::steady_clock::now();
     for (long f = 1; f < frames; ++f) {
         session.Frame(frameTime);
+        const std::array<int, 3> nowLevels = UpgradeLevels(built);
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (nowLevels[i] > levels[i]) out << now() << " upgrade bought: " << kUpgradeNames[i] << " " << nowLevels[i] << "/4\n";
+        levels = nowLevels;
         if ((f + 1) % framesPerMinute == 0) out << now() << " balance: " << built.money->moneyAmount << "\n";
     }
     session.Close();
@@ -69,8 +90,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     result.served = int(served);
     result.zones = int(built.zones.size());
     for (const auto& z : built.zones) result.zonesOpen += z.zone && z.zone->isOpen ? 1 : 0;
+    for (int level : levels) result.upgrades += level;
     out << "summary: time=" << Clock(simulated) << " balance=" << result.balance << " served=" << served
-        << " zones=" << result.zonesOpen << "/" << result.zones;
+        << " zones=" << result.zonesOpen << "/" << result.zones << " upgrades=" << result.upgrades << "/12";
     if (options.printSpeed) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", wall > 0 ? simulated / wall : 0.0);

@@ -27,6 +27,7 @@ struct RunResult {
     int served = 0;
     int zonesOpen = 0;
     int zones = 0;
+    int upgrades = 0;  // player upgrades bought, of 12
     long moneyItemsReceived = 0;
 };
 

@@ -17,7 +17,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: storefloor [--headless] [--bot] [--minutes M] [--seed S] [--save FILE] [--data FILE]\n"
-                 "                  [--screenshot FILE --frames N] [--size WxH] [--no-vsync]\n"
+                 "                  [--screenshot FILE --frames N [--capture-loading] [--start-at upgrade]] [--size WxH] [--no-vsync]\n"
                  "  --headless    run without a window, at a fixed frame time of 1/60 s, as fast as possible\n"
                  "  --bot         the bot plays, through the on-screen joystick\n"
                  "  --minutes M   headless: simulated minutes to run (default 10)\n"
@@ -26,6 +26,8 @@ void Usage(std::FILE* to) {
                  "  --data FILE   the store's layout and tuning data (default: the shipped file)\n"
                  "  --log FILE    write the whole developer log to FILE\n"
                  "  --screenshot FILE  window: render N frames at 1/60 s (--frames, default 120), write a PNG, exit\n"
+                 "  --capture-loading  with --screenshot: capture the loading screen half way through the start\n"
+                 "  --start-at upgrade  window: the player starts on the upgrade stand\n"
                  "  --size WxH    window size (default 1280x720)\n"
                  "  --no-vsync    window: do not wait for the display between frames\n"
                  "  --player-at X,Z  start the player there (to set up a screenshot)\n");
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     int width = 1280, height = 720;
     bool vsync = true;
     std::string logFile;
+    bool captureLoading = false;
+    std::string startAt;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -102,6 +106,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.playerAt = engine::Vector3{x, 0, z};
+        } else if (arg == "--capture-loading") {
+            captureLoading = true;
+        } else if (arg == "--start-at") {
+            startAt = value("--start-at");
+            if (startAt != "upgrade") {
+                std::fprintf(stderr, "storefloor: --start-at knows only \"upgrade\", got \"%s\"\n", startAt.c_str());
+                return 2;
+            }
         } else if (arg == "--no-vsync") {
             vsync = false;
         } else if (arg == "--no-speed") {
@@ -134,11 +146,14 @@ int main(int argc, char** argv) {
     window.screenshot = screenshot;
     window.frames = frames;
     window.playerAt = options.playerAt;
+    window.captureLoading = captureLoading;
+    window.startAt = startAt;
     return app::RunWindow(window, std::cout, std::cerr);
 #else
     (void)screenshot;
     (void)frames;
     (void)vsync;
+    (void)captureLoading;
     std::fprintf(stderr, "storefloor: this build has no window; run storefloor --headless --bot\n");
     return 2;
 #endif

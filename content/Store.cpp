@@ -144,7 +144,6 @@ void Guidance(Build& b) {
     places.spots["register"] = flat(b.out.cashier->GetTransform().TransformPoint({0, 0, -1.25f}));
     if (b.out.upgradeStand) places.spots["upgradeStand"] = flat(b.out.upgradeStand->GetTransform().Position());
     places.player = &b.out.player->GetTransform();
-    places.joystick = b.out.joystick.Get();
     places.money = b.out.money.Get();
     places.splash = b.out.splash.Get();
     places.flags = &b.out.flags;

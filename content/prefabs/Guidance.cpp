@@ -21,7 +21,6 @@
 #include "game/guidance/BoxDetect.h"
 #include "game/guidance/LineRendererController.h"
 #include "game/guidance/PlayerCamDetect.h"
-#include "game/guidance/SteerLock.h"
 #include "game/guidance/TextUpdater.h"
 #include "game/guidance/WayPointArrow.h"
 #include "game/money/MoneyManager.h"
@@ -171,8 +170,8 @@ StoreGuidance BuildGuidance(engine::Scene& scene, const StoreData& d, const Guid
     auto& cams = holder.AddComponent<P>();
     out.cams = &cams;
 
-    // The overlay: a clear full-screen panel that takes every press and holds the stick, a band
-    // for the text, and the texts themselves, which outlive the panel by a few seconds.
+    // The overlay: a clear full-screen panel that takes every press (the session holds the stick
+    // while it shows), and the texts on their cards, which outlive the panel by a few seconds.
     GameObject& overlay = Overlay(scene);
     engine::Transform& canvas = overlay.GetTransform();
     GameObject& panel = RoundedBox(scene, "Panel", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::Clear, 0);
@@ -180,7 +179,6 @@ StoreGuidance BuildGuidance(engine::Scene& scene, const StoreData& d, const Guid
         rect->SetAnchors({0, 0}, {1, 1});
         rect->SetSizeDelta({0, 0});
     }
-    panel.AddComponent<Game::SteerLock>().joystick = places.joystick;
     panel.SetActive(false);
     cams.Panel = &panel;
     out.panel = &panel;

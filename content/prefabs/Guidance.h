@@ -20,7 +20,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "engine/ui/Joystick.h"
 
 namespace Game {
 class MoneyManager;
@@ -34,7 +33,8 @@ namespace content {
 
 struct StoreGuidance {
     engine::Ref<Game::PlayerCamDetect> cams;
-    engine::Ref<engine::GameObject> panel;                 // shown while a sequence's camera is on
+    // Shown while a sequence's camera is on; the session holds the stick while it shows.
+    engine::Ref<engine::GameObject> panel;
     std::vector<engine::Ref<engine::GameObject>> guides;   // one per spot, in data order
     std::vector<engine::Ref<Game::WayPointArrow>> edges;   // each guide's off-screen pointer
     engine::Ref<Game::TextUpdater> hint;
@@ -46,7 +46,6 @@ struct GuidePlaces {
     // What the zones in front of the lines' shelves and stations cost ("shelf:Keyboard" ...).
     std::map<std::string, int> prices;
     engine::Transform* player = nullptr;
-    engine::Joystick* joystick = nullptr;
     Game::MoneyManager* money = nullptr;
     Game::SplashManager* splash = nullptr;  // none: a stand-in that reports loaded at once
     const StoreFlags* flags = nullptr;

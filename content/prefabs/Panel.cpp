@@ -90,16 +90,16 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Trans
     return label;
 }
 
-BuiltPanel BuildPanel(engine::Scene& scene, engine::Transform& canvas, const PanelLook& look, const PanelSpec& spec) {
+BuiltPanel BuildPanel(engine::Scene& scene, engine::Transform& canvas, const PanelLook& look, const PanelContent& page) {
     BuiltPanel out;
     // The dimmed screen takes every press that misses the card, so nothing behind it reacts.
-    GameObject& root = scene.CreateObject(spec.name, &canvas);
+    GameObject& root = scene.CreateObject(page.name, &canvas);
     Layout(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     Fill(root, look.dim, 0);
     out.root = &root;
 
     const float rowWidth = look.width - 2 * kMargin;
-    const float height = kHeader + kMargin + float(spec.rows.size()) * (kRowHeight + kRowGap) + kMargin - kRowGap;
+    const float height = kHeader + kMargin + float(page.rows.size()) * (kRowHeight + kRowGap) + kMargin - kRowGap;
     RoundedBox(scene, "Shadow", root.GetTransform(), {0.5f, 0.5f}, {0, -14}, {look.width, height}, {0, 0, 0, 0.3f}, 48);
     GameObject& card = RoundedBox(scene, "Card", root.GetTransform(), {0.5f, 0.5f}, {}, {look.width, height}, look.card, 48);
     engine::Transform& body = card.GetTransform();
@@ -107,22 +107,22 @@ BuiltPanel BuildPanel(engine::Scene& scene, engine::Transform& canvas, const Pan
     // The title band: rounded at the top, square where it meets the rows.
     GameObject& band = RoundedBox(scene, "Header", body, {0.5f, 1}, {}, {look.width, kHeader}, look.header, 48);
     RoundedBox(scene, "HeaderFoot", body, {0.5f, 1}, {0, -kHeader + 48}, {look.width, 48}, look.header, 0);
-    out.title = &Label(scene, "Title", band.GetTransform(), spec.title, look.titleFontSize, Color::White);
+    out.title = &Label(scene, "Title", band.GetTransform(), page.title, look.titleFontSize, Color::White);
 
-    for (std::size_t i = 0; i < spec.rows.size(); ++i) {
-        const PanelRowSpec& rs = spec.rows[i];
+    for (std::size_t i = 0; i < page.rows.size(); ++i) {
+        const PanelRowContent& line = page.rows[i];
         PanelRow row;
         const float top = -(kHeader + kMargin + float(i) * (kRowHeight + kRowGap));
-        GameObject& card_ = RoundedBox(scene, "Row " + rs.name, body, {0.5f, 1}, {0, top}, {rowWidth, kRowHeight}, look.row, 30);
-        engine::Transform& r = card_.GetTransform();
-        row.root = &card_;
-        GameObject& icon = RoundedBox(scene, "Icon", r, {0, 0.5f}, {24, 0}, {150, 150}, rs.iconColor, 36);
-        Label(scene, "Glyph", icon.GetTransform(), rs.icon, 96, Color::White);
+        GameObject& rowCard = RoundedBox(scene, "Row " + line.name, body, {0.5f, 1}, {0, top}, {rowWidth, kRowHeight}, look.row, 30);
+        engine::Transform& r = rowCard.GetTransform();
+        row.root = &rowCard;
+        GameObject& icon = RoundedBox(scene, "Icon", r, {0, 0.5f}, {24, 0}, {150, 150}, line.iconColor, 36);
+        Label(scene, "Glyph", icon.GetTransform(), line.icon, 96, Color::White);
         GameObject& nameBox = scene.CreateObject("Name", &r);
-        Layout(nameBox, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {200, rs.bar ? 36.0f : 0.0f}, {380, 70});
-        row.name = &Label(scene, "Text", nameBox.GetTransform(), rs.name, look.nameFontSize, look.text, engine::TextAlignment::MiddleLeft);
-        if (rs.bar) row.bar = &Bar(scene, r, look);
-        if (rs.button) {
+        Layout(nameBox, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {200, line.bar ? 36.0f : 0.0f}, {380, 70});
+        row.name = &Label(scene, "Text", nameBox.GetTransform(), line.name, look.nameFontSize, look.text, engine::TextAlignment::MiddleLeft);
+        if (line.bar) row.bar = &Bar(scene, r, look);
+        if (line.button) {
             GameObject& b = RoundedBox(scene, "Buy", r, {1, 0.5f}, {-24, 0}, {250, 130}, look.button, 34);
             row.button = &b.AddComponent<engine::Button>();
             row.price = &Label(scene, "Price", b.GetTransform(), "", look.priceFontSize, Color::White);

@@ -4,8 +4,8 @@
 // rounded card with a title band and a close button, and rows of icon, name, price on a buy
 // button, and a four-step progress bar. Data: "panels" (the look).
 //
-//   PanelSpec spec{"UpgradePanel", "Upgrades", {{"\u26A1", speedColour, "Speed"}, ...}};
-//   BuiltPanel panel = BuildPanel(scene, canvas, d.panels, spec);
+//   PanelContent page{"UpgradePanel", "Upgrades", {{"\u26A1", speedColour, "Speed"}, ...}};
+//   BuiltPanel panel = BuildPanel(scene, canvas, d.panels, page);
 //   manager._increaseSpeedButton = panel.rows[0].button;  panel.root->SetActive(false);
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@
 
 namespace content {
 
-struct PanelRowSpec {
+struct PanelRowContent {
     std::string icon;  // a glyph of the interface font (engine::Font::kSymbols) or a letter
     engine::Color iconColor{};
     std::string name;
@@ -31,10 +31,10 @@ struct PanelRowSpec {
     bool button = true;  // the buy button on the right, its label the price
 };
 
-struct PanelSpec {
+struct PanelContent {
     std::string name;   // the panel's object name
     std::string title;  // shown in the title band
-    std::vector<PanelRowSpec> rows;
+    std::vector<PanelRowContent> rows;
 };
 
 struct PanelRow {
@@ -54,7 +54,7 @@ struct BuiltPanel {
 
 void ReadPanels(const DataReader& root, StoreData& d);
 // Built shown, last among `canvas`'s children so it draws over them; the caller hides it.
-BuiltPanel BuildPanel(engine::Scene& scene, engine::Transform& canvas, const PanelLook& look, const PanelSpec& spec);
+BuiltPanel BuildPanel(engine::Scene& scene, engine::Transform& canvas, const PanelLook& look, const PanelContent& page);
 
 // A rounded image at a corner-anchored place of its parent: the building block of the panel,
 // also used for the buttons around it.

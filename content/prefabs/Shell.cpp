@@ -21,7 +21,6 @@ void ReadShell(const DataReader& root, StoreData& d) {
     const DataReader r = root.Child("shell");
     ShellData& s = d.shell;
     s.title = r.String("title");
-    if (s.title.empty()) r.Fail("title", "must not be empty");
     s.loadingFillSpeed = r.Number("loadingFillSpeed", 1, 10000);
     s.loadingBackground = r.Colour("loadingBackground");
     s.loadingBar = r.Colour("loadingBar");
@@ -110,6 +109,8 @@ BuiltShell BuildShell(engine::Scene& scene, engine::Transform& hud, engine::Tran
 
     out.settings = BuildPanel(scene, panels, d.panels, {"SettingsPanel", "Settings", {{"\u266A", {0.55f, 0.4f, 0.85f, 1}, "Sound", false, false}}});
     out.sound = &SoundSwitch(scene, out.settings.rows[0].root->GetTransform(), s);
+    // Hidden until the button opens it; the switch's look wakes then, from the stored setting.
+    out.settings.root->SetActive(false);
 
     GameObject& o = scene.CreateObject("UIManager");
     auto& ui = o.AddComponent<Game::UIManager>();

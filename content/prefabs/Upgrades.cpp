@@ -51,12 +51,13 @@ GameObject& BuildStand(engine::Scene& scene, const UpgradesData& u) {
 BuiltUpgrades BuildUpgrades(engine::Scene& scene, engine::Transform& panels, const StoreData& d, Game::MoneyManager& money,
                             Game::MovementOptions& walking) {
     BuiltUpgrades out;
-    const PanelSpec spec{"PlayerUpgradePanel",
+    const PanelContent page{"PlayerUpgradePanel",
                          "Upgrades",
                          {{"\u26C1", {0.45f, 0.4f, 0.9f, 1}, "Capacity"},
                           {"\u26A1", {0.98f, 0.55f, 0.15f, 1}, "Speed"},
                           {"$", {0.25f, 0.7f, 0.35f, 1}, "Income"}}};
-    out.panel = BuildPanel(scene, panels, d.panels, spec);
+    out.panel = BuildPanel(scene, panels, d.panels, page);
+    out.panel.root->SetActive(false);  // the stand opens it
 
     // Beside the panel, not on it: the manager loads the levels and the walking speed at the
     // start of the game, and a component on a hidden panel would not start until it is opened.

@@ -57,8 +57,12 @@ struct Painter {
         return it == sprites.end() ? image.GetColor() : it->second * image.GetColor();
     }
 
-    // A dark outline keeps light text readable on the light floor.
+    // A dark outline keeps light text readable on the light floor; dark text stands on its own.
     void OutlinedText(std::string_view text, const Rect& rect, float pixels, TextAlignment alignment, Color c) {
+        if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.45f) {
+            batch.Text(font, text, rect, pixels, alignment, c);
+            return;
+        }
         const float d = std::max(1.0f, pixels * 0.05f);
         const Color dark{0.08f, 0.08f, 0.14f, 0.75f * c.a};
         for (const Vector2 o : {Vector2{-d, 0}, Vector2{d, 0}, Vector2{0, -d}, Vector2{0, d}, Vector2{d, -d * 1.5f}})

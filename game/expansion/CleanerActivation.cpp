@@ -10,16 +10,16 @@
 namespace Game {
 
 namespace {
-std::string KeyOf(const engine::Ref<engine::GameObject>& object, const char* field) {
+std::string KeyOf(const CleanerActivation& spot, const engine::Ref<engine::GameObject>& object, const char* field) {
     if (const engine::GameObject* o = object.Get()) return o->Name() + "_active";
-    engine::Log::Warning(std::string("CleanerActivation: no ") + field);
+    spot.ReportMissing(field);
     return {};
 }
 }  // namespace
 
 void CleanerActivation::Start() {
-    interactableObjectPrefsKey = KeyOf(interactableObject, "interactableObject");
-    DeactivePrefsKey = KeyOf(DeactiveObject, "DeactiveObject");
+    interactableObjectPrefsKey = KeyOf(*this, interactableObject, "interactableObject");
+    DeactivePrefsKey = KeyOf(*this, DeactiveObject, "DeactiveObject");
 
     engine::ProgressStore& store = engine::ProgressStore::Default();
     // Kept for the record; only the switched-off object's key decides.
@@ -34,11 +34,7 @@ void CleanerActivation::Start() {
 
 void CleanerActivation::Update() {
     MoneyManager* manager = moneyManager.Get();
-    if (!manager) {
-        if (!warnedNoManager_) engine::Log::Warning("CleanerActivation: no moneyManager");
-        warnedNoManager_ = true;
-        return;
-    }
+    if (!manager) return ReportMissing("moneyManager");
     manager->UpdateMoneyUI();
     manager->SaveMoney();
 }
@@ -61,7 +57,7 @@ engine::Job CleanerActivation::PayForArea() {
     while (areaPrice > 0) {
         MoneyManager* manager = moneyManager.Get();
         if (!manager) {
-            engine::Log::Warning("CleanerActivation: moneyManager gone during the payment");
+            ReportMissing("moneyManager");
             co_return;
         }
         // As at the zones, the last step takes only what is left: the spot never costs more

@@ -41,8 +41,6 @@ private:
     engine::Job PayForArea();
     void UpdatePriceText();
     void SwitchObjects();
-
-    bool warnedNoManager_ = false;
 };
 
 }  // namespace Game

@@ -19,8 +19,7 @@ void SaveDataManager::Update() {
         const engine::GameObject* o = objectsToTrack[i].Get();
         if (!o) {
             // A tracked object that is gone keeps its last recorded state.
-            if (!warnedMissing_) engine::Log::Warning("SaveDataManager: objectsToTrack " + std::to_string(i) + " is missing");
-            warnedMissing_ = true;
+            ReportMissing("objectsToTrack[" + std::to_string(i) + "]");
             continue;
         }
         if (o->ActiveSelf() == objectStates[i]) continue;

@@ -26,9 +26,6 @@ public:
 
     std::vector<bool> objectStates;  // one per tracked object, its own on flag at the last look
     float timer = 0;
-
-private:
-    bool warnedMissing_ = false;
 };
 
 }  // namespace Game

@@ -15,7 +15,7 @@ void SetActiveSave::ToggleAktifDurum() {
     if (engine::GameObject* o = objects.Get())
         o->SetActive(aktifDurum);
     else
-        engine::Log::Warning("SetActiveSave: no objects");
+        ReportMissing("objects");
 }
 
 }  // namespace Game

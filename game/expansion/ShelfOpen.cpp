@@ -17,7 +17,7 @@ engine::Job ShelfOpen::ActivateObjectAfterDelay() {
     if (engine::GameObject* o = objectToActivate.Get())
         o->SetActive(true);
     else
-        engine::Log::Warning("ShelfOpen: no objectToActivate");
+        ReportMissing("objectToActivate");
 }
 
 }  // namespace Game

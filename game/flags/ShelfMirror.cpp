@@ -6,11 +6,7 @@ namespace Game {
 
 void ShelfMirror::Update() {
     const engine::GameObject* s = shelf.Get();
-    if (!s) {
-        if (!warnedNoShelf_) engine::Log::Warning(Name() + ": no shelf");
-        warnedNoShelf_ = true;
-        return;
-    }
+    if (!s) return ReportMissing("shelf");
     IsActive = s->ActiveSelf();
 }
 

@@ -18,9 +18,6 @@ public:
 
 protected:
     ShelfMirror() = default;
-
-private:
-    bool warnedNoShelf_ = false;
 };
 
 class MouseBool final : public ShelfMirror {};

@@ -18,10 +18,7 @@ void Audio::Start() {
 
 void Audio::OnEnable() {
     engine::Toggle* toggle = sesToggleDugme.Get();
-    if (!toggle) {
-        engine::Log::Warning("Audio: no sesToggleDugme");
-        return;
-    }
+    if (!toggle) return ReportMissing("sesToggleDugme");
     boundToggle_ = toggle;
     toggleSubscription_ = toggle->onValueChanged.Subscribe([this](bool) { ToggleSes(); });
 }
@@ -45,7 +42,7 @@ void Audio::Apply() {
     if (engine::GameObject* o = obje.Get())
         o->SetActive(seslerAcik);
     else
-        engine::Log::Warning("Audio: no obje");
+        ReportMissing("obje");
     GetScene().Service<engine::AudioOutput>().SetMuted(!seslerAcik);
 }
 

@@ -8,11 +8,7 @@ namespace Game {
 void ControllerUI::Update() {
     if (!CheckSplash) return;
     const SplashManager* splash = manager.Get();
-    if (!splash) {
-        if (!warned_) engine::Log::Warning("ControllerUI: no manager");
-        warned_ = true;
-        return;
-    }
+    if (!splash) return ReportMissing("manager");
     if (!splash->GameLoaded) return;
     if (engine::GameObject* screen = ScreenSplash.Get()) screen->SetActive(false);
 }

@@ -16,9 +16,6 @@ public:
     engine::Ref<SplashManager> manager;
     engine::Ref<engine::GameObject> ScreenSplash;
     bool CheckSplash = true;
-
-private:
-    bool warned_ = false;
 };
 
 }  // namespace Game

@@ -7,7 +7,7 @@
 namespace Game {
 
 void SplashManager::Start() {
-    if (!progress) engine::Log::Warning("SplashManager: no progress");
+    if (!progress) ReportMissing("progress");
     StartJob(FillingController());
     StartJob(TextNarrator());
 }
@@ -34,6 +34,13 @@ void SplashManager::Update() {
         GameLoaded = true;
         Loaded.Raise();
     }
+}
+
+void SplashManager::Refresh() {
+    if (GameLoaded) return;
+    ValueBar = std::max(ValueBar, std::min(Target(), 99.0f));
+    if (engine::Image* bar = FillingBar.Get()) bar->SetFillAmount(ValueBar / 100);
+    if (engine::Text* text = Value.Get()) text->SetText(std::to_string(int(ValueBar)) + "%");
 }
 
 engine::Job SplashManager::TextNarrator() {

@@ -28,6 +28,10 @@ public:
     void Start() override;
     void Update() override;
 
+    // Brings the bar and the percentage to the reported progress at once, short of full. For the
+    // loader between its steps, while no frames run; the last stretch fills in frames as usual.
+    void Refresh();
+
     // Scene-authored.
     engine::Ref<engine::Image> FillingBar;
     engine::Ref<engine::Text> Value;      // "42%"

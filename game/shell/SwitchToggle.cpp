@@ -11,7 +11,7 @@ void SwitchToggle::Awake() {
     toggle = GetComponent<engine::Toggle>();
     engine::UiRect* handle = uiHandleRectTransform.Get();
     if (!handle) {
-        engine::Log::Warning("SwitchToggle: no uiHandleRectTransform");
+        ReportMissing("uiHandleRectTransform");
     } else {
         handlePosition = handle->AnchoredPosition();
         if (engine::Transform* parent = handle->GetTransform().Parent()) backgroundImage = parent->GetGameObject().GetComponent<engine::Image>();
@@ -20,10 +20,7 @@ void SwitchToggle::Awake() {
     if (const engine::Image* b = backgroundImage.Get()) backgroundDefaultColor = b->GetColor();
     if (const engine::Image* h = handleImage.Get()) handleDefaultColor = h->GetColor();
     engine::Toggle* t = toggle.Get();
-    if (!t) {
-        engine::Log::Warning("SwitchToggle: no toggle");
-        return;
-    }
+    if (!t) return ReportMissing("toggle");
     t->onValueChanged.Subscribe(this, &SwitchToggle::OnSwitch);
     if (t->IsOn()) OnSwitch(true);
 }

@@ -1,17 +1,20 @@
 #include "game/shell/UIManager.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
 
 namespace Game {
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool on, const char* field) {
+void Show(const UIManager& ui, const engine::Ref<engine::GameObject>& object, bool on, const char* field) {
     if (engine::GameObject* o = object.Get())
         o->SetActive(on);
     else
-        engine::Log::Warning(std::string("UIManager: no ") + field);
+        ui.ReportMissing(field);
+}
+
+// At the start a panel the store does not have yet is simply not there to hide.
+void Hide(const engine::Ref<engine::GameObject>& object) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(false);
 }
 
 bool Showing(const engine::Ref<engine::GameObject>& object) {
@@ -21,27 +24,27 @@ bool Showing(const engine::Ref<engine::GameObject>& object) {
 }  // namespace
 
 void UIManager::Start() {
-    Show(settingsPanel, false, "settingsPanel");
-    Show(playerUpgradePanel, false, "playerUpgradePanel");
-    Show(staffUpgradePanel, false, "staffUpgradePanel");
-    Show(OrderPanel, false, "OrderPanel");
+    Hide(settingsPanel);
+    Hide(playerUpgradePanel);
+    Hide(staffUpgradePanel);
+    Hide(OrderPanel);
 }
 
 void UIManager::OpenSettingsPanel() {
-    Show(settingsPanel, true, "settingsPanel");
-    Show(settingsButton, false, "settingsButton");
+    Show(*this, settingsPanel, true, "settingsPanel");
+    Show(*this, settingsButton, false, "settingsButton");
 }
 
 void UIManager::CloseSettingsPanel() {
-    Show(settingsPanel, false, "settingsPanel");
-    Show(settingsButton, true, "settingsButton");
+    Show(*this, settingsPanel, false, "settingsPanel");
+    Show(*this, settingsButton, true, "settingsButton");
 }
 
-void UIManager::OpenPlayerUpgradePanel() { Show(playerUpgradePanel, true, "playerUpgradePanel"); }
-void UIManager::ClosePlayerUpgradePanel() { Show(playerUpgradePanel, false, "playerUpgradePanel"); }
-void UIManager::OpenStaffUpgradePanel() { Show(staffUpgradePanel, true, "staffUpgradePanel"); }
-void UIManager::CloseStaffUpgradePanel() { Show(staffUpgradePanel, false, "staffUpgradePanel"); }
-void UIManager::CloseOrderPanel() { Show(OrderPanel, false, "OrderPanel"); }
+void UIManager::OpenPlayerUpgradePanel() { Show(*this, playerUpgradePanel, true, "playerUpgradePanel"); }
+void UIManager::ClosePlayerUpgradePanel() { Show(*this, playerUpgradePanel, false, "playerUpgradePanel"); }
+void UIManager::OpenStaffUpgradePanel() { Show(*this, staffUpgradePanel, true, "staffUpgradePanel"); }
+void UIManager::CloseStaffUpgradePanel() { Show(*this, staffUpgradePanel, false, "staffUpgradePanel"); }
+void UIManager::CloseOrderPanel() { Show(*this, OrderPanel, false, "OrderPanel"); }
 
 bool UIManager::AnyPanelOpen() const {
     return Showing(settingsPanel) || Showing(playerUpgradePanel) || Showing(staffUpgradePanel) || Showing(OrderPanel);

@@ -64,11 +64,7 @@ void UpgradeManager::Update() {
     VariableClass::SaveValues();
     SaveState();
     const MoneyManager* manager = moneyManager.Get();
-    if (!manager) {
-        if (!warnedNoManager_) engine::Log::Warning("UpgradeManager: no moneyManager");
-        warnedNoManager_ = true;
-        return;
-    }
+    if (!manager) return ReportMissing("moneyManager");
     // A maxed line keeps the rule too: pressing it then only writes its maxed message.
     SetInteractable(_increaseCapacityButton, manager->moneyAmount >= buttonPrice);
     SetInteractable(_increaseSpeedButton, manager->moneyAmount >= buttonPriceSpeed);
@@ -83,7 +79,7 @@ bool UpgradeManager::Buy(Line line, Apply apply) {
     }
     MoneyManager* manager = moneyManager.Get();
     if (!manager) {
-        engine::Log::Warning("UpgradeManager: no moneyManager");
+        ReportMissing("moneyManager");
         return false;
     }
     if (manager->moneyAmount < line.price) {
@@ -125,9 +121,7 @@ void UpgradeManager::IncreaseSpeed() {
     MovementOptions* m = mover.Get();
     if (!m && buttonClickCount2 < kMaxLevel) {
         // Charging for a speed that cannot be raised would take the money for nothing.
-        if (!warnedNoMover_) engine::Log::Warning("UpgradeManager: no mover");
-        warnedNoMover_ = true;
-        return;
+        return ReportMissing("mover");
     }
     Buy(SpeedLine(), [m] {
         m->_moveSpeed += 2;

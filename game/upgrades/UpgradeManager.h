@@ -70,8 +70,6 @@ private:
     bool Buy(Line line, Apply apply);
     void SaveState() const;
     void LoadState();
-
-    bool warnedNoManager_ = false, warnedNoMover_ = false;
 };
 
 }  // namespace Game

@@ -23,6 +23,7 @@
 #include "game/goods/Box.h"
 #include "game/money/MoneyManager.h"
 #include "game/tuning/VariableClass.h"
+#include "game/upgrades/UpgradeManager.h"
 #include "support/TempStore.h"
 
 namespace {
@@ -60,10 +61,23 @@ std::string TempSave(const char* name) {
     return dir + "/" + name;
 }
 
+// What the upgrades bought so far have cost, from the panel's price tables.
+int UpgradesPaid(const Game::UpgradeManager& u, int capacityStart) {
+    const int capacity[] = {capacityStart, capacityStart + 350, capacityStart + 1200, capacityStart + 1650};
+    const int speed[] = {300, 450, 1000, 1500};
+    const int income[] = {450, 825, 1700, 2450};
+    int paid = 0;
+    for (int i = 0; i < u.buttonClickCount; ++i) paid += capacity[i];
+    for (int i = 0; i < u.buttonClickCount2; ++i) paid += speed[i];
+    for (int i = 0; i < u.buttonClickCount3; ++i) paid += income[i];
+    return paid;
+}
+
 }  // namespace
 
 // The bot opens both keyboard zones from a fresh save, and every unit of the balance is
-// accounted for by the money items that reached the player.
+// accounted for: money items that reached the player (each worth the pickup value of its
+// moment), the zones and the upgrades.
 TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     engine::LogCapture quiet;
     testing_support::TempStore temp;
@@ -88,14 +102,18 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
 
     scene.Step(1.0f / 60.0f);  // the balance is loaded at the first run
     ASSERT_EQ(store.money->moneyAmount, data.money.startMoney);
-    long credited = 0;
+    long credited = 0, creditedItems = 0;
     int previous = store.money->moneyAmount;
     const int limit = 60 * 60 * 4;  // four simulated minutes
     for (int frame = 0; frame < limit; ++frame) {
         bot.Think();
         scene.Step(1.0f / 60.0f);
         const int now = store.money->moneyAmount;
-        if (now > previous) credited += now - previous;
+        if (now > previous) {
+            credited += now - previous;
+            ASSERT_EQ((now - previous) % Game::VariableClass::MoneyValue, 0) << "frame " << frame;
+            creditedItems += (now - previous) / Game::VariableClass::MoneyValue;
+        }
         previous = now;
         // Everybody walks upright, whatever they turn to face.
         if (frame % 15 == 0) {
@@ -111,11 +129,11 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
 
     // Every credit is one money item of the pickup value; items still on the counter or in the
     // air are paid for but not yet credited.
-    EXPECT_EQ(credited % Game::VariableClass::MoneyValue, 0);
-    const long creditedItems = credited / Game::VariableClass::MoneyValue;
     EXPECT_LE(creditedItems, paidItems);
     EXPECT_GE(creditedItems, paidItems - store.cashier->MoneyCount() - 4);
-    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120);
+    const int upgrades = UpgradesPaid(*store.upgrades, data.upgrades.capacityStartPrice);
+    EXPECT_GT(store.upgrades->buttonClickCount, 0) << "the free capacity upgrade at least";
+    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120 - upgrades);
     EXPECT_GT(served, 0);
 }
 
@@ -156,6 +174,25 @@ TEST(FirstStore, CameraSequencesPlayInTheOrderTheyBecomeDueAndOnlyOnce) {
     RunOutput second = RunFor(1, save);
     ASSERT_EQ(second.result.exitCode, 0) << second.err;
     EXPECT_TRUE(Gates(second.out).empty()) << second.out;
+}
+
+// The first store's economy: in thirty simulated minutes from a fresh save the bot buys all
+// twelve player upgrades through the panel's buttons, and a restart on that save has them all.
+TEST(FirstStore, ThirtyMinutesBuyEveryUpgradeAndARestartKeepsThem) {
+    const std::string save = TempSave("progress.db");
+    RunOutput first = RunFor(30, save);
+    ASSERT_EQ(first.result.exitCode, 0) << first.err;
+    EXPECT_EQ(first.result.upgrades, 12) << first.out;
+    EXPECT_NE(first.out.find(" upgrades=12/12"), std::string::npos) << first.out;
+    for (const char* line : {"upgrade bought: Capacity 4/4", "upgrade bought: Speed 4/4", "upgrade bought: Income 4/4"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line;
+    RunOutput second = RunFor(0.05, save);
+    ASSERT_EQ(second.result.exitCode, 0) << second.err;
+    for (const char* line : {"upgrade already bought: Capacity 4/4", "upgrade already bought: Speed 4/4", "upgrade already bought: Income 4/4"})
+        EXPECT_NE(second.out.find(line), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("upgrade bought:"), std::string::npos) << second.out;
+    EXPECT_EQ(second.result.upgrades, 12);
+    EXPECT_GE(second.result.balance, first.result.balance) << "nothing is charged again";
 }
 
 // Two runs in one process: the second must not see what the first left in process-wide state

@@ -5,11 +5,15 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameWindow.h"
 #include "content/Store.h"
+#include "content/StoreData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -17,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/carriers/Player.h"
+#include "game/money/MoneyManager.h"
 
 namespace {
 
@@ -116,4 +121,89 @@ TEST(Window, AClickReachesTheButtonUnderIt) {
     std::ostringstream out, err;
     ASSERT_EQ(app::RunWindow(options, out, err), 0) << err.str();
     EXPECT_EQ(clicks, 1);
+}
+
+// The upgrade stand: a drag walks the player onto it and the panel opens; a press and drag
+// beside the panel moves nothing in the store; a click on the speed button takes its price from
+// the balance and shows the next price.
+TEST(Window, TheUpgradeStandOpensItsPanelAndItsButtonsTakeClicks) {
+    engine::LogCapture quiet;
+    const std::string dir = TempDir();
+    {
+        std::ifstream in(content::DefaultStoreDataPath());
+        nlohmann::json data = nlohmann::json::parse(in);
+        data["money"]["startMoney"] = 600;  // enough for the first speed upgrade
+        std::ofstream(dir + "/store.json") << data.dump();
+    }
+    app::WindowOptions options = Options(dir, 400);
+    options.data = dir + "/store.json";
+
+    enum class Stage { Walk, Beside, Buy, Done } stage = Stage::Walk;
+    long since = 0;
+    bool opened = false, stickHeldBeside = false;
+    engine::Vector3 before{}, after{};
+    int balanceBefore = 0, balanceAfter = 0;
+    std::string labelBefore, labelAfter;
+    options.onFrame = [&](app::WindowProbe& p) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(p.window, &w, &h);
+        const int cx = w / 2, cy = h * 3 / 4;
+        const bool panel = p.store.upgradePanel.root->ActiveInHierarchy();
+        const long f = p.frame;
+        switch (stage) {
+            case Stage::Walk:
+                // The stand lies to the right of the player's start: drag right until it opens.
+                if (f == 5) PushMouse(SDL_MOUSEBUTTONDOWN, p.window, cx, cy);
+                if (f > 5) PushMouse(SDL_MOUSEMOTION, p.window, cx + 150, cy);
+                if (panel) {
+                    opened = true;
+                    PushMouse(SDL_MOUSEBUTTONUP, p.window, cx + 150, cy);
+                    stage = Stage::Beside;
+                    since = f;
+                }
+                break;
+            case Stage::Beside:
+                // The dimmed screen left of the card: press, drag as if steering, let go.
+                if (f == since + 5) {
+                    before = p.store.player->GetTransform().Position();
+                    PushMouse(SDL_MOUSEBUTTONDOWN, p.window, 30, h / 2);
+                }
+                if (f > since + 5 && f < since + 40) PushMouse(SDL_MOUSEMOTION, p.window, 30, h / 2 - 120);
+                if (f > since + 6 && f < since + 40 && p.store.joystick->IsHeld()) stickHeldBeside = true;
+                if (f == since + 40) {
+                    PushMouse(SDL_MOUSEBUTTONUP, p.window, 30, h / 2 - 120);
+                    after = p.store.player->GetTransform().Position();
+                    balanceBefore = p.store.money->moneyAmount;
+                    labelBefore = p.store.upgradePanel.rows[1].price->GetText();
+                    stage = Stage::Buy;
+                    since = f;
+                }
+                break;
+            case Stage::Buy: {
+                // The speed row's button, where it is drawn (screen pixels are y up, the window y down).
+                const engine::Rect r = p.store.upgradePanel.rows[1].button->GetGameObject().GetComponent<engine::UiRect>()->ScreenRect();
+                const int bx = int(r.Center().x), by = h - int(r.Center().y);
+                if (f == since + 3) PushMouse(SDL_MOUSEBUTTONDOWN, p.window, bx, by);
+                if (f == since + 5) PushMouse(SDL_MOUSEBUTTONUP, p.window, bx, by);
+                if (f == since + 10) {
+                    balanceAfter = p.store.money->moneyAmount;
+                    labelAfter = p.store.upgradePanel.rows[1].price->GetText();
+                    stage = Stage::Done;
+                }
+                break;
+            }
+            case Stage::Done: break;
+        }
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunWindow(options, out, err), 0) << err.str();
+    ASSERT_TRUE(opened) << "walking onto the stand opens the panel";
+    ASSERT_EQ(stage, Stage::Done);
+    EXPECT_FALSE(stickHeldBeside) << "a press beside the panel must not reach the joystick";
+    engine::Vector3 moved = after - before;
+    moved.y = 0;
+    EXPECT_LT(moved.Magnitude(), 0.05f) << "the player stays put while the panel shows";
+    EXPECT_EQ(labelBefore, "$300");
+    EXPECT_EQ(balanceAfter, balanceBefore - 300);
+    EXPECT_EQ(labelAfter, "$450");
 }

@@ -76,6 +76,16 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"dead zone past the rim", [](json& d) { d["joystick"]["deadZone"] = 1.5; }, "joystick.deadZone: expected a number in 0"},
         {"counter without layers", [](json& d) { d["register"]["moneyLayers"] = 0; }, "register.moneyLayers: expected an integer in 1..100"},
         {"box colour out of range", [](json& d) { d["goods"]["boxColor"] = {0.5, -0.1, 0}; }, "goods.boxColor: expected numbers in 0..1"},
+        {"upgrade stand off the floor", [](json& d) { d["upgrades"]["stand"] = {0, 0, 30}; }, "upgrades.stand: lies outside the floor"},
+        {"negative capacity start price", [](json& d) { d["upgrades"]["capacityStartPrice"] = -1; }, "upgrades.capacityStartPrice: expected an integer in 0.."},
+        {"missing upgrade stand", [](json& d) { d["upgrades"].erase("stand"); }, "upgrades.stand: missing"},
+        {"stand too small to step on", [](json& d) { d["upgrades"]["standSize"] = 0.2; }, "upgrades.standSize: expected a number in 1"},
+        {"panel wider than the phone", [](json& d) { d["panels"]["width"] = 2000; }, "panels.width: expected a number in 400"},
+        {"panel colour as a name", [](json& d) { d["panels"]["button"] = "green"; }, "panels.button: expected [r, g, b]"},
+        {"loading bar that never fills", [](json& d) { d["shell"]["loadingFillSpeed"] = 0; }, "shell.loadingFillSpeed: expected a number in 1"},
+        {"empty title", [](json& d) { d["shell"]["title"] = ""; }, "shell.title: expected a non-empty text"},
+        {"flag volume of no size", [](json& d) { d["flags"]["registerVolume"] = {3, 0, 3}; }, "flags.registerVolume: needs a positive size"},
+        {"visits counted from zero", [](json& d) { d["flags"]["standVisits"] = 0; }, "flags.standVisits: expected an integer in 1..100"},
     };
     for (const Case& c : cases) {
         json doc = ShippedDocument();
