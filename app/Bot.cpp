@@ -331,6 +331,9 @@ void Bot::Choose() {
 void Bot::Think() {
     const Game::Player* player = store_.player.Get();
     if (!player || !store_.cashier) return;
+    // A camera sequence's overlay holds the stick: lift the finger, as a person would, and press
+    // again once it is gone.
+    if (const engine::GameObject* overlay = store_.guidance.panel.Get(); overlay && overlay->ActiveSelf()) return Release();
     // Nothing to touch while the loading screen shows.
     if (const Game::SplashManager* splash = store_.splash.Get(); splash && !splash->GameLoaded) return Release();
     if (WorkOrderPanel() || ClosePanelInTheWay()) return;

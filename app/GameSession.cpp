@@ -5,8 +5,10 @@
 #include "content/DataReader.h"
 #include "content/prefabs/Shell.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavigationWorld.h"
+#include "game/carriers/Player.h"
 #include "game/shell/SplashManager.h"
 #include "game/shell/UIManager.h"
 #include "game/tuning/VariableClass.h"
@@ -53,6 +55,7 @@ int GameSession::Open(const SessionOptions& options, std::ostream& err, const St
     engine::DefaultRandom().Seed(options.seed);
     Game::VariableClass::ResetToInitialValues();
     content::BuildStore(scene, data, store);
+    if (options.playerAt && store.player) store.player->GetTransform().SetPosition(*options.playerAt);
     Done("store", stepDone);
 
     // Baked here rather than on the first path query, so that the loading screen can tell it.
@@ -76,8 +79,10 @@ void GameSession::HoldJoystickWhilePanelsShow() {
     engine::Joystick* stick = store.joystick.Get();
     const Game::UIManager* ui = store.ui.Get();
     if (!stick || !ui) return;
-    // Switching the stick off lets go of a finger that still held it when the panel opened.
-    const bool panel = ui->AnyPanelOpen();
+    // Switching the stick off lets go of a finger that still held it when the panel opened. A
+    // camera sequence's overlay holds it the same way.
+    const engine::GameObject* overlay = store.guidance.panel.Get();
+    const bool panel = ui->AnyPanelOpen() || (overlay && overlay->ActiveSelf());
     if (stick->IsEnabled() == panel) stick->SetEnabled(!panel);
     if (panel) stick->SetKeyboardAxes(0, 0);
 }

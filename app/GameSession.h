@@ -22,6 +22,7 @@
 #include "content/Store.h"
 #include "content/StoreData.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Vector3.h"
 #include "engine/store/ProgressStore.h"
 #include "game/shell/LoadingProgress.h"
 
@@ -34,6 +35,8 @@ struct SessionOptions {
     bool bot = false;  // the bot plays, through the joystick model
     // The bot places no orders: every coin it spends then shows in the save (the kill test).
     bool botOrders = true;
+    // Where the player stands at the start instead of the data's spot (to set up a screenshot).
+    std::optional<engine::Vector3> playerAt;
 };
 
 class GameSession {

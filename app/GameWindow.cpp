@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/GuidanceDraw.h"
 #include "app/Screenshot.h"
 #include "app/SoundDevice.h"
 #include "app/SoundMixer.h"
@@ -131,7 +132,7 @@ private:
         screen_ = &session_.scene.Service<engine::Screen>();
         Resized();
         const auto drawStep = [this](std::string_view step) { DrawLoadingStep(step); };
-        if (const int code = session_.Open({options_.seed, options_.save, options_.data, options_.bot}, err_, drawStep); code != 0) return code;
+        if (const int code = session_.Open({options_.seed, options_.save, options_.data, options_.bot, true, options_.playerAt}, err_, drawStep); code != 0) return code;
         if (capture_ && options_.captureLoading) return loadingCaptured_ ? -1 : 1;
         engine::Scene& scene = session_.scene;
         if (options_.startAt == "upgrade") {
@@ -156,6 +157,9 @@ private:
         // capture runs on the frame time alone, like a headless run.
         start_ = Clock::now();
         if (!capture_) scene.SetRealClock([this] { return std::chrono::duration<double>(Clock::now() - start_).count() - pausedSeconds_; });
+        renderer_.SetOverlayHook([this](engine::UiBatch& batch, const engine::Camera& view, int, int) {
+            DrawEdgePointers(batch, session_.scene, view, session_.store, session_.data.guidance.arrowColor);
+        });
         scene.SetRenderHook([this] {
             const auto t0 = Clock::now();
             renderer_.Render(session_.scene, drawWidth_, drawHeight_);

@@ -3,8 +3,11 @@
 // frame loop as the headless runner, mouse, touch and keys fed to the engine's input models.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <iosfwd>
 #include <string>
+
+#include "engine/math/Vector3.h"
 
 struct SDL_Window;
 
@@ -36,6 +39,7 @@ struct WindowOptions {
     // With a path: render `frames` frames at a fixed 1/60 s, write the last one as a PNG, exit.
     std::string screenshot;
     long frames = 120;
+    std::optional<engine::Vector3> playerAt;  // see SessionOptions
     // With a screenshot: capture the loading screen as it stands after the store's build instead.
     bool captureLoading = false;
     // "upgrade": the player starts on the upgrade stand (to show its panel).

@@ -14,6 +14,7 @@
 #include "game/deliveries/WaypointSystem.h"
 #include "game/expansion/CleanerActivation.h"
 #include "game/expansion/ZoneActivation.h"
+#include "game/guidance/PlayerCamDetect.h"
 #include "game/money/MoneyManager.h"
 #include "game/shell/SplashManager.h"
 #include "game/upgrades/UpgradeManager.h"
@@ -42,7 +43,7 @@ std::string Clock(double seconds) {
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunResult result;
     GameSession session;
-    result.exitCode = session.Open({options.seed, options.save, options.data, options.bot, options.botOrders}, err);
+    result.exitCode = session.Open({options.seed, options.save, options.data, options.bot, options.botOrders, options.playerAt}, err);
     if (result.exitCode != 0) return result;
     engine::Scene& scene = session.scene;
     content::StoreScene& built = session.store;
@@ -60,6 +61,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             const std::string name = z.name;
             zone->Spawned.Subscribe([&out, &now, name](Game::GoodsHolder*) { out << now() << " zone opened: " << name << "\n"; });
         }
+    // Each camera sequence as it starts to play, by its key.
+    if (auto* cams = built.guidance.cams.Get())
+        cams->GatePlayed.Subscribe([&out, &now](std::string_view key) { out << now() << " gate: " << key << "\n"; });
 
     if (auto* splash = built.splash.Get()) splash->Loaded.Subscribe([&] { out << now() << " GameLoaded\n"; });
 

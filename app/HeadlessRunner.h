@@ -3,7 +3,10 @@
 // machine goes. Same seed and same save file give the same lines.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+
+#include "engine/math/Vector3.h"
 
 namespace app {
 
@@ -16,6 +19,7 @@ struct RunOptions {
     std::string data;       // empty: the shipped store data
     float frameTime = 1.0f / 60.0f;
     bool printSpeed = true;  // off for comparing two runs line by line
+    std::optional<engine::Vector3> playerAt;  // see SessionOptions
 };
 
 struct RunResult {

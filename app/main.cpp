@@ -31,7 +31,8 @@ void Usage(std::FILE* to) {
                  "  --start-at upgrade  window: the player starts on the upgrade stand\n"
                  "  --look-at X,Z window: the camera looks at this floor point instead of following the player\n"
                  "  --size WxH    window size (default 1280x720)\n"
-                 "  --no-vsync    window: do not wait for the display between frames\n");
+                 "  --no-vsync    window: do not wait for the display between frames\n"
+                 "  --player-at X,Z  start the player there (to set up a screenshot)\n");
 }
 
 bool Number(const char* text, double& out) {
@@ -102,6 +103,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "storefloor: --size needs WIDTHxHEIGHT, got \"%s\"\n", text);
                 return 2;
             }
+        } else if (arg == "--player-at") {
+            const char* text = value("--player-at");
+            float x = 0, z = 0;
+            char rest = 0;
+            if (std::sscanf(text, "%f,%f%c", &x, &z, &rest) != 2 || !(std::fabs(x) < 1e4f) || !(std::fabs(z) < 1e4f)) {
+                std::fprintf(stderr, "storefloor: --player-at needs X,Z, got \"%s\"\n", text);
+                return 2;
+            }
+            options.playerAt = engine::Vector3{x, 0, z};
         } else if (arg == "--capture-loading") {
             captureLoading = true;
         } else if (arg == "--start-at") {
@@ -149,6 +159,7 @@ int main(int argc, char** argv) {
     window.vsync = vsync;
     window.screenshot = screenshot;
     window.frames = frames;
+    window.playerAt = options.playerAt;
     window.captureLoading = captureLoading;
     window.startAt = startAt;
     window.lookAt = lookAt;

@@ -251,6 +251,27 @@ int DataReader::Int(const char* key, int min, int max) const {
     return int(m.get<std::int64_t>());
 }
 
+std::vector<int> DataReader::IntList(const char* key, std::size_t minCount, std::size_t maxCount, int min, int max) const {
+    const json& m = Member(key);
+    if (!m.is_array()) Fail(key, "expected a list, got " + Excerpt(m));
+    if (m.size() < minCount) Fail(key, "expected at least " + std::to_string(minCount) + " entries");
+    if (m.size() > maxCount) Fail(key, "expected at most " + std::to_string(maxCount) + " entries, got " + std::to_string(m.size()));
+    std::vector<int> out;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const json& v = m[i];
+        const bool whole = v.is_number_integer() || v.is_number_unsigned();
+        // Compared in the type the file gave, so that 2^63 is refused rather than cut.
+        const bool inRange = whole && (v.is_number_unsigned() ? v.get<unsigned long long>() <= static_cast<unsigned long long>(std::max(max, 0)) &&
+                                                                    static_cast<long long>(v.get<unsigned long long>()) >= min
+                                                              : v.get<long long>() >= min && v.get<long long>() <= max);
+        if (!inRange)
+            Fail(std::string(key) + "[" + std::to_string(i) + "]",
+                 "expected an integer in " + std::to_string(min) + ".." + std::to_string(max) + ", got " + Excerpt(v));
+        out.push_back(int(v.is_number_unsigned() ? static_cast<long long>(v.get<unsigned long long>()) : v.get<long long>()));
+    }
+    return out;
+}
+
 int DataReader::Int(const char* key, int min, int max, int fallback) const {
     return Has(key) ? Int(key, min, max) : fallback;
 }
@@ -282,6 +303,21 @@ std::string DataReader::String(const char* key) const {
         Fail(key, "expected a text of at most " + std::to_string(kMaxTextLength) + " bytes, got " + Excerpt(m));
     for (unsigned char c : s)
         if (c < 0x20) Fail(key, "expected a text on one line, got " + Excerpt(m));
+    return s;
+}
+
+std::string DataReader::Sentence(const char* key) const {
+    const json& m = Member(key);
+    if (!m.is_string() || m.get_ref<const std::string&>().empty()) Fail(key, "expected a non-empty text, got " + Excerpt(m));
+    const std::string& s = m.get_ref<const std::string&>();
+    if (s.size() > kMaxSentenceLength)
+        Fail(key, "expected a text of at most " + std::to_string(kMaxSentenceLength) + " bytes, got " + Excerpt(m));
+    int lines = 1;
+    for (unsigned char c : s) {
+        if (c == '\n') ++lines;
+        else if (c < 0x20) Fail(key, "expected a text without control characters other than line breaks, got " + Excerpt(m));
+    }
+    if (lines > kMaxSentenceLines) Fail(key, "expected at most " + std::to_string(kMaxSentenceLines) + " lines, got " + std::to_string(lines));
     return s;
 }
 

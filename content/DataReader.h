@@ -76,11 +76,16 @@ public:
     static constexpr std::size_t kMaxTextLength = 64;
     std::string String(const char* key) const;
     std::string String(const char* key, const std::string& fallback) const;
+    // Texts a player reads on screen: longer, and they may break into a few lines.
+    static constexpr std::size_t kMaxSentenceLength = 240;
+    static constexpr int kMaxSentenceLines = 4;
+    std::string Sentence(const char* key) const;
     // Each component within min..max (of its own axis, for the second form).
     engine::Vector3 Vec3(const char* key, float min, float max) const;
     engine::Vector3 Vec3(const char* key, const engine::Vector3& min, const engine::Vector3& max) const;
     std::vector<engine::Vector3> Vec3List(const char* key, std::size_t minCount, std::size_t maxCount, float min,
                                           float max) const;
+    std::vector<int> IntList(const char* key, std::size_t minCount, std::size_t maxCount, int min, int max) const;
     engine::Color Colour(const char* key) const;
 
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;

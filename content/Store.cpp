@@ -5,8 +5,10 @@
 #include "content/prefabs/Customers.h"
 #include "content/prefabs/Deliveries.h"
 #include "content/prefabs/Expansion.h"
+#include "content/prefabs/Doors.h"
 #include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
+#include "content/prefabs/Guidance.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Player.h"
@@ -161,6 +163,38 @@ void Deliveries(Build& b) {
     if (Game::UIManager* ui = b.out.ui.Get()) ui->OrderPanel = &panel;  // it counts as an open panel
 }
 
+void Guidance(Build& b) {
+    if (b.data.guidance.spots.empty()) return;
+    GuidePlaces places;
+    // Spots on the floor: where the player stands to use each thing.
+    auto flat = [](engine::Vector3 v) { return engine::Vector3{v.x, 0, v.z}; };
+    for (const auto& station : b.out.stations)
+        places.spots.try_emplace("station:" + std::string(Game::ItemTypeName(station->_selectedItemType)), flat(station->GetTransform().Position()));
+    for (const StoreShelf& s : b.out.shelves)
+        places.spots.try_emplace("shelf:" + std::string(Game::ItemTypeName(s.shelf->_requiredItemType)),
+                                 flat(s.shelf->GetTransform().TransformPoint({0, 0, -0.9f})));
+    for (const StoreZone& z : b.out.zones) {
+        const engine::GameObject* marker = z.zone->DeactiveObject.Get();
+        places.spots.try_emplace("zone:" + z.name, flat(marker ? marker->GetTransform().Position() : z.zone->GetTransform().Position()));
+    }
+    for (const auto& st : b.data.stations)
+        if (const ZoneData* zone = b.data.Zone(st.zone)) places.prices["station:" + std::string(Game::ItemTypeName(st.type))] = zone->price;
+    for (const auto& sh : b.data.shelves)
+        if (const ZoneData* zone = b.data.Zone(sh.zone)) places.prices["shelf:" + std::string(Game::ItemTypeName(sh.type))] = zone->price;
+    places.spots["register"] = flat(b.out.cashier->GetTransform().TransformPoint({0, 0, -1.25f}));
+    if (b.out.upgradeStand) places.spots["upgradeStand"] = flat(b.out.upgradeStand->GetTransform().Position());
+    places.player = &b.out.player->GetTransform();
+    places.money = b.out.money.Get();
+    places.splash = b.out.splash.Get();
+    places.flags = &b.out.flags;
+    places.hud = b.hud;
+    b.out.guidance = BuildGuidance(b.scene, b.data, places);
+}
+
+void Doors(Build& b) {
+    if (b.data.doors.placed) b.out.doors = BuildDoors(b.scene, b.data.doors);
+}
+
 void Controller(Build& b) {
     engine::GameObject& controller = b.scene.CreateObject("Games");
     auto& games = controller.AddComponent<Game::Games>();
@@ -196,6 +230,8 @@ constexpr Step kSteps[] = {
     Deliveries,  // after the switcher, which counts its panel among the open ones
     Flags,     // after everything they watch
     Staff,     // after the stations and shelves it feeds from and unloads at, and the line flags
+    Guidance,  // after the flags, the spots and the loading screen it reads
+    Doors,
     // Last, so that everything it hands to the spawner exists when it wakes.
     Controller,
 };

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "content/StoreData.h"
+#include "content/prefabs/Doors.h"
 #include "content/prefabs/Flags.h"
+#include "content/prefabs/Guidance.h"
 #include "content/prefabs/Kit.h"
 #include "content/prefabs/Panel.h"
 #include "content/prefabs/Staff.h"
@@ -93,6 +95,8 @@ struct StoreScene {
     StoreFlags flags;
     // The loading screen, when whoever loads the store built one (BuildLoadingScreen).
     engine::Ref<Game::SplashManager> splash;
+    StoreGuidance guidance;  // the camera sequences and the guides they switch on
+    StoreDoors doors;
 };
 
 // Loads everything into `scene` (awake and enable run when it returns).

@@ -7,10 +7,12 @@
 #include "content/prefabs/Cleaning.h"
 #include "content/prefabs/Customers.h"
 #include "content/prefabs/Deliveries.h"
+#include "content/prefabs/Doors.h"
 #include "content/prefabs/Expansion.h"
 #include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
+#include "content/prefabs/Guidance.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Panel.h"
@@ -63,6 +65,8 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadFlags,
         ReadCleaning,
         ReadDeliveries,
+        ReadGuidance,  // after the lines and zones its spots name
+        ReadDoors,
     };
     for (Reader read : kSections) read(root, d);
     d.warnings = doc.UnreadKeys();

@@ -305,6 +305,49 @@ struct ShellData {
     engine::Color switchOff{0.7f, 0.72f, 0.78f, 1};
 };
 
+// "guidance": where each camera sequence looks and leads, what it says, and the look of the
+// arrows, the floor line and the hint under the balance.
+struct GuideSpotData {
+    std::string gate;   // the gate's key, "cam2Activated" ...
+    std::string place;  // "station:<Type>", "shelf:<Type>", "zone:<name>", "register" or "upgradeStand"
+};
+struct GuidanceData {
+    std::vector<GuideSpotData> spots;  // none: the store has no camera sequences or guides
+    std::vector<std::string> texts = std::vector<std::string>(8);  // Text, Text2 ... Text8
+    engine::Vector3 cameraOffset{0, 9, -6.5f};  // from the spot, looking at it
+    float cameraFieldOfView = 45;
+    engine::Color panelColor{0.04f, 0.06f, 0.14f, 0.75f};
+    float textFontSize = 60;
+    engine::Color arrowColor{1, 0.32f, 0.22f, 1};
+    float arrowSize = 1;       // times a 1.4 m arrow
+    float arrowHeight = 2.6f;  // the arrow's tip above the spot
+    float bobHeight = 0.35f;
+    float bobSeconds = 0.55f;
+    engine::Color lineColor{1, 0.86f, 0.2f, 0.85f};
+    float lineWidth = 0.16f;
+    float edgeMargin = 60;  // pixels the edge pointer keeps inside the screen
+    engine::Vector3 arrivalVolume{2, 2, 2};  // where the player counts as arrived
+    std::string hint;            // under the balance until a price is hit
+    float hintFontSize = 40;
+    std::vector<int> hintPrices;  // the balances that change it
+};
+
+// "doors": the scripted double door at the entrance and the swinging back door on its hinge.
+struct DoorsData {
+    bool placed = false;  // a store whose data places no doors has none
+    engine::Vector3 entrance{0, 0, -12.25f};  // the doorway's middle
+    float entranceWidth = 4;
+    float entranceOpenAngle = 90;   // each leaf, inwards
+    float entranceSpeed = 120;      // degrees a second
+    engine::Vector3 entranceVolume{6, 2, 5};
+    engine::Color glassColor{0.6f, 0.82f, 0.95f, 0.45f};
+    engine::Vector3 backDoorHinge{15.25f, 0, 2.2f};  // the leaf runs from here along +z
+    float backDoorWidth = 1.6f;
+    float backDoorForce = 40;
+    float backDoorMaxAngle = 100;
+    engine::Color backDoorColor{0.5f, 0.36f, 0.25f, 1};
+};
+
 // "flags": the volumes the progress flags count visits in, and how many they need.
 struct FlagsData {
     engine::Vector3 registerVolume{3, 2, 3};  // in front of the register: shoppers and the player
@@ -340,6 +383,8 @@ struct StoreData {
     UpgradesData upgrades;
     ShellData shell;
     FlagsData flags;
+    GuidanceData guidance;
+    DoorsData doors;
 
     const ProductData& Product(Game::ItemType type) const;
     const ZoneData* Zone(const std::string& name) const;

@@ -38,11 +38,15 @@ std::string Component::TypeName() const {
 }
 
 void Component::ReportMissing(std::string_view field) const {
+    ReportMissing(field, Name() + ": " + TypeName() + "." + std::string(field) + " is not set");
+}
+
+void Component::ReportMissing(std::string_view field, std::string_view message) const {
     if (!reportedMissing_) reportedMissing_ = std::make_unique<std::vector<std::string>>();
     auto& reported = *reportedMissing_;
     if (std::find(reported.begin(), reported.end(), field) != reported.end()) return;
     reported.emplace_back(field);
-    Log::Warning(Name() + ": " + TypeName() + "." + std::string(field) + " is not set");
+    Log::Warning(std::string(message));
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -58,6 +58,9 @@ public:
     // Warns that the scene reference `field` is not set, once per component and field, as
     // "<object>: <component type>.<field> is not set". The caller skips what needed it.
     void ReportMissing(std::string_view field) const;
+    // The same, for the few components whose warning has its own fixed wording: `message` is
+    // logged as it stands, still once per component and field.
+    void ReportMissing(std::string_view field, std::string_view message) const;
     // The component's type without its namespace, e.g. "Shelf".
     std::string TypeName() const;
 

@@ -90,6 +90,15 @@ MeshData Cylinder(int segments) {
     return m;
 }
 
+MeshData Cone(int segments) {
+    if (segments < 3) throw ArgumentError("segments");
+    MeshData m;
+    // The side's normal leans up by the slope: radius 0.5 over height 1.
+    Revolve(m, {{0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}}, segments);
+    Disc(m, -0.5f, false, segments);
+    return m;
+}
+
 MeshData Sphere(int segments, int rings) {
     if (segments < 3) throw ArgumentError("segments");
     if (rings < 2) throw ArgumentError("rings");

@@ -22,6 +22,8 @@ namespace MeshBuilder {
 MeshData Box();
 // Segments around: at least 3, ArgumentError("segments") otherwise.
 MeshData Cylinder(int segments = 20);
+// Apex at the top (y 0.5), base disc at the bottom: an arrow's head.
+MeshData Cone(int segments = 20);
 // Rings from pole to pole: at least 2, ArgumentError("rings") otherwise.
 MeshData Sphere(int segments = 20, int rings = 12);
 // A capsule whose height is `heightOverWidth` times its width (at least 1: a sphere), squeezed

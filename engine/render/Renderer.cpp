@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/LineRenderer.h"
 #include "engine/ui/Matrix4x4.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Visual.h"
@@ -98,6 +99,7 @@ Renderer::~Renderer() {
     Release(box_);
     Release(cylinder_);
     Release(sphere_);
+    Release(cone_);
     for (auto& [key, mesh] : capsules_) Release(mesh);
     gl::DeleteVertexArrays(1, &shadowVao_);
     gl::DeleteBuffers(1, &shadowVbo_);
@@ -127,6 +129,7 @@ bool Renderer::Init(gl::ProcLoader loader, const std::string& fontPath, std::str
     box_ = Upload(MeshBuilder::Box());
     cylinder_ = Upload(MeshBuilder::Cylinder());
     sphere_ = Upload(MeshBuilder::Sphere());
+    cone_ = Upload(MeshBuilder::Cone());
 
     gl::GenVertexArrays(1, &shadowVao_);
     gl::GenBuffers(1, &shadowVbo_);
@@ -257,6 +260,7 @@ void Renderer::DrawWorld(Scene& scene) {
             case VisualShape::Box: break;
             case VisualShape::Cylinder: mesh = &cylinder_; break;
             case VisualShape::Sphere: mesh = &sphere_; break;
+            case VisualShape::Cone: mesh = &cone_; break;
             case VisualShape::Capsule: {
                 const float w = std::max(size.x, size.z);
                 mesh = &CapsuleFor(w > 0 ? size.y / w : 1);
@@ -324,6 +328,25 @@ void Renderer::DrawWorld(Scene& scene) {
             return (a->GetTransform().Position() - eye).SqrMagnitude() > (b->GetTransform().Position() - eye).SqrMagnitude();
         });
         for (const Visual* v : blended) drawVisual(*v);
+    }
+    // Lines: each segment a thin flat strip of the line's width, its colour running from start to end.
+    std::vector<LineRenderer*> lines;
+    scene.FindObjectsOfType<LineRenderer>(lines);
+    if (!lines.empty()) lit_.Use();
+    for (const LineRenderer* line : lines) {
+        if (!line->IsActiveAndEnabled()) continue;
+        const std::size_t n = line->PositionCount();
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const Vector3 a = line->WorldPosition(i), b = line->WorldPosition(i + 1);
+            const Vector3 d = b - a;
+            const float length = d.Magnitude();
+            if (length < 1e-4f) continue;
+            const float t = (float(i) + 0.5f) / float(n - 1);
+            const float width = line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t;
+            const Color c = Color::Lerp(line->StartColor(), line->EndColor(), t);
+            const Quaternion q = Quaternion::LookRotation(d / length);
+            draw(box_, Matrix4x4::TRS((a + b) * 0.5f, q, {width, 0.02f, length}), c);
+        }
     }
     gl::DepthMask(GL_TRUE);
     gl::BindVertexArray(0);

@@ -12,6 +12,7 @@
 //
 // The engine's other folders never include this one; only the window does.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,6 +28,7 @@
 namespace engine {
 
 class Scene;
+class Camera;
 
 struct RenderStats {
     int meshes = 0;     // visuals and particles drawn
@@ -49,6 +51,11 @@ public:
     void SetClearColor(Color color) { clearColor_ = color; }
     // The colour an Image with this sprite name is drawn in (times the image's own colour).
     void SetSpriteColor(const std::string& sprite, Color color) { sprites_[sprite] = color; }
+
+    // Screen-space shapes of the window's own (pixels, origin bottom-left), drawn over the world
+    // and its labels and under every canvas, from the camera the frame is seen by.
+    using OverlayHook = std::function<void(UiBatch& batch, const Camera& camera, int width, int height)>;
+    void SetOverlayHook(OverlayHook hook) { overlay_ = std::move(hook); }
 
     void Render(Scene& scene, int width, int height);
     // The framebuffer as RGBA rows, top row first. False before Init.
@@ -75,7 +82,7 @@ private:
     bool es_ = false;
     Color clearColor_{0.55f, 0.72f, 0.86f, 1};
     ShaderProgram lit_, shadow_, ui_;
-    GpuMesh box_, cylinder_, sphere_;
+    GpuMesh box_, cylinder_, sphere_, cone_;
     std::unordered_map<int, GpuMesh> capsules_;  // by height/width in twentieths
     GLuint shadowVao_ = 0, shadowVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
@@ -85,6 +92,7 @@ private:
     std::vector<ShadowVertex> shadowVertices_;
     std::unordered_map<std::string, Color> sprites_;
     RenderStats stats_;
+    OverlayHook overlay_;
 };
 
 }  // namespace engine

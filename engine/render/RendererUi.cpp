@@ -162,6 +162,7 @@ void Renderer::DrawInterface(Scene& scene, int width, int height) {
             const Rect rect{p.at.x - w * 0.5f, p.at.y - pixels * 0.5f, w, pixels};
             painter.OutlinedText(text.GetText(), rect, pixels, TextAlignment::MiddleCenter, text.GetColor());
         }
+        if (overlay_) overlay_(batch_, *camera, width, height);
     }
 
     std::vector<Canvas*> canvases;

@@ -46,6 +46,12 @@ void UiBatch::RoundedQuad(const Rect& r, float radius, Color c, int cornerSegmen
     }
 }
 
+void UiBatch::Triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
+    Vertex(a.x, a.y, -1, -1, color);
+    Vertex(b.x, b.y, -1, -1, color);
+    Vertex(c.x, c.y, -1, -1, color);
+}
+
 void UiBatch::Disc(Vector2 centre, float radius, Color c, int segments) {
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * Mathf::PI * float(i) / float(segments), a1 = 2 * Mathf::PI * float(i + 1) / float(segments);

@@ -27,6 +27,7 @@ public:
     void Quad(const Rect& rect, Color color);
     // A rect with its corners rounded by `radius` pixels (kept within half the shorter side).
     void RoundedQuad(const Rect& rect, float radius, Color color, int cornerSegments = 8);
+    void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     void Disc(Vector2 centre, float radius, Color color, int segments = 32);
     // The part of `rect` swept from `startDegrees` (0 = up, growing clockwise when `clockwise`)
     // over fraction `amount` of a full turn, as a radial fill clipped to the rect.

@@ -8,6 +8,8 @@
 namespace engine {
 
 Vector2 Joystick::Direction() const {
+    // A switched-off stick steers nothing, keys included: that is how play is held still.
+    if (!IsEnabled()) return {};
     if (IsHeld()) return pointerInput_;
     return keyboardInput_;
 }

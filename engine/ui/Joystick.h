@@ -20,6 +20,7 @@ enum class JoystickAxes { Both, Horizontal, Vertical };
 
 class Joystick : public Component, public IPointerHandler {
 public:
+    // Zero while the component is disabled (keys too).
     Vector2 Direction() const;
     float Horizontal() const { return Direction().x; }
     float Vertical() const { return Direction().y; }

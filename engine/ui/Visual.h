@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class VisualShape { Box, Cylinder, Capsule, Sphere };
+enum class VisualShape { Box, Cylinder, Capsule, Sphere, Cone };  // a cone's apex points up (+y)
 
 class Visual : public Component {
 public:

@@ -1,7 +1,5 @@
 #include "game/doors/Door.h"
 
-#include "engine/core/Log.h"
-
 namespace Game {
 
 void Door::Start() {
@@ -11,8 +9,7 @@ void Door::Start() {
 void Door::Update() {
     engine::HingeJoint* h = hinge.Get();
     if (!h) {
-        if (!warned_) engine::Log::Warning(Name() + ": no hinge");
-        warned_ = true;
+        ReportMissing("hinge");
         return;
     }
     angle = h->Angle();

@@ -17,9 +17,6 @@ public:
     engine::Ref<engine::HingeJoint> hinge;  // scene-authored; the leaf's hinge
     engine::JointMotor motor;               // copied from the hinge when the door first runs
     float angle = 0;                        // the hinge angle last read
-
-private:
-    bool warned_ = false;
 };
 
 }  // namespace Game

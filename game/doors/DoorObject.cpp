@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
@@ -32,8 +31,7 @@ void DoorObject::Update() {
     if (!isRotating) return;
     engine::Transform* leaf = objeToRotate.Get();
     if (!leaf) {
-        if (!warned_) engine::Log::Warning(Name() + ": no objeToRotate");
-        warned_ = true;
+        ReportMissing("objeToRotate");
         return;
     }
     const float a = leaf->EulerAngles().y;  // 0..360

@@ -29,7 +29,6 @@ public:
 
 private:
     void TurnTo(float angle);
-    bool warned_ = false;
 };
 
 }  // namespace Game

@@ -1,6 +1,5 @@
 #include "game/guidance/Arrow.h"
 
-#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -10,8 +9,7 @@ namespace Game {
 void Arrow::Update() {
     const engine::Transform* t = target.Get();
     if (!t) {
-        if (!warned_) engine::Log::Warning("Hedef obje atanmadı!");
-        warned_ = true;
+        ReportMissing("target", "Hedef obje atanmadı!");
         return;
     }
     engine::Transform& self = GetTransform();

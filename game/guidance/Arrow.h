@@ -17,9 +17,6 @@ public:
     engine::Ref<engine::Transform> target;  // scene-authored
     float rotationSpeed = 360;              // slerp factor a second; 360 faces the target at once
     float closeDistance = 1;
-
-private:
-    bool warned_ = false;
 };
 
 }  // namespace Game

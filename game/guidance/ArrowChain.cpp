@@ -2,24 +2,25 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace Game {
+
+namespace {
+constexpr const char* kNoTargets = "Hedef objeler atanmadı veya dizi boş!";
+}
 
 int ArrowChain::EndIndex() const { return std::min(endIndex_, int(targets.size())); }
 
 void ArrowChain::Update() {
     if (!isClosed) {
         if (targets.empty()) {
-            if (!warned_) engine::Log::Warning("Hedef objeler atanmadı veya dizi boş!");
-            warned_ = true;
+            ReportMissing("targets", kNoTargets);
         } else if (currentTargetIndex >= 0 && currentTargetIndex < int(targets.size())) {
             const engine::Transform* t = targets[std::size_t(currentTargetIndex)].Get();
             if (!t) {
-                if (!warned_) engine::Log::Warning("Hedef objeler atanmadı veya dizi boş!");
-                warned_ = true;
+                ReportMissing("targets", kNoTargets);
                 return;
             }
             engine::Transform& self = GetTransform();
@@ -52,8 +53,7 @@ void ArrowChain::OpenObject() {
 
 bool ArrowKey::MayMoveOn() {
     if (const MoneyManager* money = moneyManager.Get()) return money->moneyAmount >= price;
-    if (!warnedNoMoney_) engine::Log::Warning(Name() + ": no moneyManager");
-    warnedNoMoney_ = true;
+    ReportMissing("moneyManager");
     return false;
 }
 

@@ -45,7 +45,6 @@ protected:
 private:
     int endIndex_;
     bool waitsForMoney_;
-    bool warned_ = false;
 };
 
 class ArrowMouse final : public ArrowChain {
@@ -62,9 +61,6 @@ public:
 
 protected:
     bool MayMoveOn() override;
-
-private:
-    bool warnedNoMoney_ = false;
 };
 
 }  // namespace Game

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 
 namespace Game {
 
@@ -18,7 +17,7 @@ engine::Job CinematicCont::ActivateObjectWithDelay(int index) {
         if (engine::GameObject* o = objectsToActivate[std::size_t(index)].Get())
             o->SetActive(true);
         else
-            engine::Log::Warning(Name() + ": no object " + std::to_string(index));
+            ReportMissing("objectsToActivate[" + std::to_string(index) + "]");
     }
     ++currentIndex;
     if (currentIndex < int(objectsToActivate.size())) StartJob(ActivateObjectWithDelay(currentIndex));

@@ -18,7 +18,7 @@ void Switch(const engine::Ref<engine::GameObject>& object, bool on) {
 
 void Guide::Start() {
     if (targets.empty()) {
-        engine::Log::Warning(Name() + ": no targets");
+        ReportMissing("targets");
         finished_ = true;
         return;
     }
@@ -41,8 +41,7 @@ void Guide::Update() {
     if (finished_) return;
     const engine::GameObject* target = Current();
     if (!target) {
-        if (!warned_) engine::Log::Warning(Name() + ": target " + std::to_string(currentTargetIndex) + " is missing");
-        warned_ = true;
+        ReportMissing("targets[" + std::to_string(currentTargetIndex) + "]");
         return;
     }
     const float d = engine::Vector3::Distance(GetTransform().Position(), target->GetTransform().Position());

@@ -38,7 +38,6 @@ public:
 private:
     engine::GameObject* Current() const;
     bool finished_ = false;
-    bool warned_ = false;
 };
 
 }  // namespace Game

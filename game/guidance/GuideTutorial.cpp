@@ -1,7 +1,5 @@
 #include "game/guidance/GuideTutorial.h"
 
-#include "engine/core/Log.h"
-
 namespace Game {
 
 namespace {
@@ -13,8 +11,7 @@ void SwitchOn(const engine::Ref<engine::GameObject>& object) {
 void GuideTutorial::Update() {
     const MoneyManager* money = moneyManager.Get();
     if (!money) {
-        if (!warned_) engine::Log::Warning(Name() + ": no moneyManager");
-        warned_ = true;
+        ReportMissing("moneyManager");
         return;
     }
     const std::int32_t balance = money->moneyAmount;

@@ -24,9 +24,6 @@ public:
 
     bool hasActivatedObject = false, hasActivatedObject1 = false, hasActivatedObject2 = false,
          hasActivatedObject3 = false;
-
-private:
-    bool warned_ = false;
 };
 
 }  // namespace Game

@@ -1,7 +1,5 @@
 #include "game/guidance/LineRendererController.h"
 
-#include "engine/core/Log.h"
-
 namespace Game {
 
 void LineRendererController::Start() {
@@ -16,8 +14,7 @@ void LineRendererController::Place() {
     const engine::Transform* from = character.Get();
     const engine::Transform* to = target.Get();
     if (!line || !from || !to) {
-        if (!warned_) engine::Log::Warning(Name() + (!line ? ": no line" : !from ? ": no character" : ": no target"));
-        warned_ = true;
+        ReportMissing(!line ? "lineRenderer" : !from ? "character" : "target");
         return;
     }
     line->SetPosition(0, from->Position());

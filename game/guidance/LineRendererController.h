@@ -20,7 +20,6 @@ public:
 
 private:
     void Place();
-    bool warned_ = false;
 };
 
 }  // namespace Game

@@ -120,27 +120,27 @@ engine::Job P::Cams() {
 
 bool P::Loaded() {
     if (const SplashManager* splash = splashManager.Get()) return splash->GameLoaded;
-    ReportMissingOnce("splashManager");
+    ReportMissing("splashManager");
     return false;
 }
 
 bool P::BalanceIs(std::int32_t price) {
     if (const MoneyManager* money = moneyManager.Get()) return money->moneyAmount == price;
-    ReportMissingOnce("moneyManager");
+    ReportMissing("moneyManager");
     return false;
 }
 
 template <class Flag>
 bool P::Active(const engine::Ref<Flag>& flag, const char* field) {
     if (const Flag* f = flag.Get()) return f->IsActive;
-    ReportMissingOnce(field);
+    ReportMissing(field);
     return false;
 }
 
 template <class Flag>
 bool P::Researched(const engine::Ref<Flag>& flag, const char* field) {
     if (const Flag* f = flag.Get()) return f->IsResearched;
-    ReportMissingOnce(field);
+    ReportMissing(field);
     return false;
 }
 
@@ -148,12 +148,8 @@ void P::SetActive(const ObjectRef& object, bool active, const char* field) {
     if (engine::GameObject* o = object.Get())
         o->SetActive(active);
     else
-        ReportMissingOnce(field);
+        ReportMissing(field);
 }
 
-void P::ReportMissingOnce(const char* field) {
-    // Conditions are read every frame; one line per missing field is enough.
-    if (reported_.insert(field).second) engine::Log::Warning(Name() + ": no " + field);
-}
 
 }  // namespace Game

@@ -17,7 +17,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -118,10 +117,8 @@ private:
     template <class Flag>
     bool Researched(const engine::Ref<Flag>& flag, const char* field);
     void SetActive(const ObjectRef& object, bool active, const char* field);
-    void ReportMissingOnce(const char* field);
 
     int playing_ = 0;
-    std::unordered_set<std::string> reported_;
 };
 
 }  // namespace Game

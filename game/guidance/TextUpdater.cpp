@@ -1,15 +1,12 @@
 #include "game/guidance/TextUpdater.h"
 
-#include "engine/core/Log.h"
-
 namespace Game {
 
 void TextUpdater::Update() {
     const MoneyManager* money = moneyManager.Get();
     engine::Text* text = textToUpdate.Get();
     if (!money || !text || priceValues.empty()) {
-        if (!warned_) engine::Log::Warning("MoneyManager veya textToUpdate atanmamış.");
-        warned_ = true;
+        ReportMissing(!money ? "moneyManager" : !text ? "textToUpdate" : "priceValues", "MoneyManager veya textToUpdate atanmamış.");
         return;
     }
     struct Hint {

@@ -21,9 +21,6 @@ public:
     std::vector<std::int32_t> priceValues;  // four used; fewer: only those given
 
     bool isActiveText = false, isActiveText1 = false, isActiveText2 = false, isActiveText3 = false;
-
-private:
-    bool warned_ = false;
 };
 
 }  // namespace Game

@@ -74,8 +74,7 @@ void WayPointArrow::Update() {
     if (!target) return;
     const engine::Camera* camera = mainCam ? mainCam.Get() : engine::Camera::Main(GetScene());
     if (!camera) {
-        if (!warnedNoCamera_) engine::Log::Warning(Name() + ": no camera");
-        warnedNoCamera_ = true;
+        ReportMissing("mainCam");
         return;
     }
     const engine::Transform* player = PlayerTrans.Get();

@@ -47,7 +47,6 @@ public:
 
 private:
     void TurnIndicator(engine::GameObject& indicator, const engine::Vector3& toTarget);
-    bool warnedNoCamera_ = false;
 };
 
 }  // namespace Game

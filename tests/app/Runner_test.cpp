@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,38 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     // Within three seconds at most a few items can reach the player; nothing is taken.
     EXPECT_GE(second.result.balance, first.result.balance);
     EXPECT_LE(second.result.balance, first.result.balance + 5 * Game::VariableClass::MoneyValue);
+}
+
+std::vector<std::string> Gates(const std::string& out) {
+    std::vector<std::string> keys;
+    for (const std::string& line : Lines(out))
+        if (const auto at = line.find(" gate: "); at != std::string::npos) keys.push_back(line.substr(at + 7));
+    return keys;
+}
+
+// From a fresh save the player is led from the first frames: the mouse station, the shelf, the
+// till, the first price square; later sequences as they fall due (a money one only when the
+// balance lands exactly on its price, which a balance that jumps past it skips). Each plays once,
+// and a restart on that save plays none of them again.
+TEST(FirstStore, CameraSequencesPlayInTheOrderTheyBecomeDueAndOnlyOnce) {
+    const std::string save = TempSave("progress.db");
+    RunOutput first = RunFor(6, save);
+    ASSERT_EQ(first.result.exitCode, 0) << first.err;
+    const std::vector<std::string> led{"cam2Activated", "mbCamActivated", "cam17Activated", "cam3Activated"};
+    const std::vector<std::string> gates = Gates(first.out);
+    ASSERT_GE(gates.size(), led.size()) << first.out;
+    EXPECT_EQ(std::vector<std::string>(gates.begin(), gates.begin() + std::ptrdiff_t(led.size())), led) << first.out;
+    const std::set<std::string> later{"cam4Activated", "cam18Activated", "cam20Activated"};
+    std::set<std::string> seen(led.begin(), led.end());
+    for (std::size_t i = led.size(); i < gates.size(); ++i) {
+        EXPECT_TRUE(later.count(gates[i])) << gates[i] << "\n" << first.out;
+        EXPECT_TRUE(seen.insert(gates[i]).second) << gates[i] << " twice\n" << first.out;
+    }
+    EXPECT_TRUE(seen.count("cam18Activated")) << "the upgrade stand's, after its fourth visit\n" << first.out;
+    EXPECT_NE(first.out.find("00:01 gate: cam2Activated"), std::string::npos) << "within a second of loading\n" << first.out;
+    RunOutput second = RunFor(1, save);
+    ASSERT_EQ(second.result.exitCode, 0) << second.err;
+    EXPECT_TRUE(Gates(second.out).empty()) << second.out;
 }
 
 // The first store's economy: in thirty simulated minutes from a fresh save the bot buys all

@@ -27,4 +27,18 @@ TEST(ReportMissing, OnceForEachComponentAndFieldWithObjectTypeAndField) {
     EXPECT_EQ(log.Lines()[2].text, "Ceiling: Lamp._bulb is not set");  // another lamp says it again
 }
 
+// A component with a fixed wording of its own keeps it, and still says it once per field.
+TEST(ReportMissing, OwnWordingIsLoggedAsItStandsOncePerField) {
+    engine::Scene scene;
+    auto& lamp = scene.CreateObject("Ceiling").AddComponent<shop::Lamp>();
+    engine::LogCapture log;
+    lamp.ReportMissing("target", "No target set!");
+    lamp.ReportMissing("target", "No target set!");
+    lamp.ReportMissing("target");  // the same field: already said
+    lamp.ReportMissing("targets", "No target set!");
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+    EXPECT_EQ(log.Lines()[0].text, "No target set!");
+    EXPECT_EQ(log.Lines()[1].text, "No target set!");
+}
+
 }  // namespace

@@ -153,6 +153,18 @@ TEST_F(JoystickTest, HiddenStickLetsGo) {
     ExpectNear(stick->Direction(), {0, 0}, 0);
 }
 
+// Play is held still by switching the stick off: neither a held press nor the keys steer then.
+TEST_F(JoystickTest, DisabledStickSteersNothingKeysIncluded) {
+    stick->SetKeyboardAxes(1, 0);
+    Press({200, 200});
+    Drag({300, 200});
+    stick->SetEnabled(false);
+    ExpectNear(stick->Direction(), {0, 0}, 0);
+    EXPECT_FALSE(stick->IsHeld());
+    stick->SetEnabled(true);
+    ExpectNear(stick->Direction(), {1, 0}, 0);  // the keys count again; the press was let go
+}
+
 TEST_F(JoystickTest, RejectsBadSettings) {
     ui_test::ExpectArgumentError([&] { stick->SetDeadZone(-0.1f); }, "deadZone");
     ui_test::ExpectArgumentError([&] { stick->SetDeadZone(1.5f); }, "deadZone");

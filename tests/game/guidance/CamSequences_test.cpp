@@ -307,8 +307,8 @@ TEST(PlayerCamDetectTest, MissingReferencesAreReportedOnceAndNothingPlays) {
     for (int i = 0; i < 60; ++i) scene.Step(kDt);
     const std::size_t warnings = log.Count(engine::LogLevel::Warning);
     EXPECT_GT(warnings, 0u);
-    EXPECT_TRUE(log.Contains("no splashManager"));
-    EXPECT_TRUE(log.Contains("no moneyManager"));
+    EXPECT_TRUE(log.Contains("Cams: PlayerCamDetect.splashManager is not set"));
+    EXPECT_TRUE(log.Contains("Cams: PlayerCamDetect.moneyManager is not set"));
     for (int i = 0; i < 60; ++i) scene.Step(kDt);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), warnings) << "not once a frame";
     EXPECT_EQ(played, 0);
