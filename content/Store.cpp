@@ -5,6 +5,7 @@
 #include "content/prefabs/Expansion.h"
 #include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
+#include "content/prefabs/Hr.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Player.h"
@@ -21,6 +22,8 @@
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
 #include "game/production/ProductSpawner.h"
+#include "game/shell/ClickBinding.h"
+#include "game/shell/UIManager.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
 #include "game/store/Games.h"
@@ -118,6 +121,7 @@ void Flags(Build& b) {
     for (const auto& station : b.out.stations)
         if (station->_selectedItemType == Game::ItemType::Mouse && !places.mouseStation) places.mouseStation = &station->GetTransform();
     places.upgradeStand = b.out.upgradeStand.Get();
+    places.hrStand = b.out.hrStand.Get();
     for (const StoreZone& z : b.out.zones) places.switched.push_back(z.zone->interactableObject.Get());
     b.out.flags = BuildFlags(b.scene, b.data.flags, places);
 }
@@ -128,6 +132,21 @@ void Staff(Build& b) {
     std::vector<StaffShelf> shelves;
     for (const StoreShelf& sh : b.out.shelves) shelves.push_back({sh.shelf.Get(), sh.unit.Get()});
     b.out.staff = BuildStaff(b.scene, b.out.kit, b.data.staff, stations, shelves, b.out.flags.mirrors.Get());
+}
+
+void HrStand(Build& b) {
+    if (!b.data.staff.members.empty()) b.out.hrStand = BuildHrStand(b.scene, b.data.hr);
+}
+
+void Hr(Build& b) {
+    if (b.out.staff.empty()) return;
+    BuiltHr built = BuildHr(b.scene, *b.panels, b.data, *b.out.money, b.out.staff);
+    b.out.hr = built.manager;
+    b.out.hrPanel = built.panel;
+    b.out.player->staffUpgradePanel = built.panel.root;
+    Game::UIManager& ui = *b.out.ui;
+    ui.staffUpgradePanel = built.panel.root;
+    if (built.panel.close) Game::BindClick(*built.panel.close, engine::Ref<Game::UIManager>(&ui), &Game::UIManager::CloseStaffUpgradePanel);
 }
 
 void Controller(Build& b) {
@@ -161,8 +180,10 @@ constexpr Step kSteps[] = {
     Customers,
     Upgrades,  // after the player, whose walking speed it raises and whose stand opens it
     Shell,     // after the panels it switches, its button over the joystick
+    HrStand,   // before the flags that count its visits
     Flags,     // after everything they watch
     Staff,     // after the stations and shelves it feeds from and unloads at, and the line flags
+    Hr,        // after the members it hires and the switcher that closes its panel
     // Last, so that everything it hands to the spawner exists when it wakes.
     Controller,
 };
