@@ -24,6 +24,7 @@
 #include "game/goods/Box.h"
 #include "game/money/MoneyManager.h"
 #include "game/tuning/VariableClass.h"
+#include "game/upgrades/HrManager.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "support/TempStore.h"
 
@@ -72,6 +73,50 @@ int UpgradesPaid(const Game::UpgradeManager& u, int capacityStart) {
     for (int i = 0; i < u.buttonClickCount2; ++i) paid += speed[i];
     for (int i = 0; i < u.buttonClickCount3; ++i) paid += income[i];
     return paid;
+}
+
+// What the staff purchases so far have cost, from the staff panel's price tables.
+int StaffPaid(const Game::HrManager& hr, int hireStart) {
+    const int capacity[] = {125, 400, 1250, 1800};
+    const int speed[] = {100, 325, 1000, 1600};
+    const int hire[] = {hireStart, hireStart + 450, hireStart + 1350};
+    int paid = 0;
+    for (int i = 0; i < hr.buttonClickCountHr; ++i) paid += capacity[i];
+    for (int i = 0; i < hr.buttonClickCount2Hr; ++i) paid += speed[i];
+    for (int i = 0; i < hr.buttonClickCount3Hr; ++i) paid += hire[i];
+    return paid;
+}
+
+// What a run's purchase lines say it spent ("upgrade bought: Speed 2/4" is the second speed
+// level), from the panels' price tables.
+int SpentPerLines(const std::string& out, int capacityStart, int hireStart) {
+    struct Line {
+        bool staff;
+        const char* name;
+        std::vector<int> prices;
+    };
+    const Line lines[] = {
+        {false, "Capacity ", {capacityStart, capacityStart + 350, capacityStart + 1200, capacityStart + 1650}},
+        {false, "Speed ", {300, 450, 1000, 1500}},
+        {false, "Income ", {450, 825, 1700, 2450}},
+        {true, "Capacity ", {125, 400, 1250, 1800}},
+        {true, "Speed ", {100, 325, 1000, 1600}},
+    };
+    int spent = 0;
+    for (const std::string& l : Lines(out)) {
+        const bool staff = l.find(" staff upgrade bought: ") != std::string::npos;
+        if (const std::size_t at = l.find("upgrade bought: "); at != std::string::npos) {
+            const std::string rest = l.substr(at + 16);
+            for (const Line& line : lines)
+                if (line.staff == staff && rest.rfind(line.name, 0) == 0)
+                    spent += line.prices[std::size_t(std::stoi(rest.substr(std::string(line.name).size())) - 1)];
+        }
+        if (const std::size_t at = l.find(" staff hired: "); at != std::string::npos) {
+            const int n = std::stoi(l.substr(l.find(' ', at + 14) + 1));
+            spent += hireStart + (n >= 2 ? 450 : 0) + (n >= 3 ? 900 : 0);
+        }
+    }
+    return spent;
 }
 
 }  // namespace
@@ -134,7 +179,8 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     EXPECT_GE(creditedItems, paidItems - store.cashier->MoneyCount() - 4);
     const int upgrades = UpgradesPaid(*store.upgrades, data.upgrades.capacityStartPrice);
     EXPECT_GT(store.upgrades->buttonClickCount, 0) << "the free capacity upgrade at least";
-    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120 - upgrades);
+    const int staff = StaffPaid(*store.hr, data.hr.hireStartPrice);
+    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120 - upgrades - staff);
     EXPECT_GT(served, 0);
 }
 
@@ -149,9 +195,13 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     EXPECT_NE(second.out.find("zone already open: KeyboardStation"), std::string::npos) << second.out;
     EXPECT_EQ(second.out.find("zone opened"), std::string::npos) << second.out;
     EXPECT_EQ(second.result.zonesOpen, 2);
-    // Within three seconds at most a few items can reach the player; nothing is taken.
-    EXPECT_GE(second.result.balance, first.result.balance);
-    EXPECT_LE(second.result.balance, first.result.balance + 5 * Game::VariableClass::MoneyValue);
+    EXPECT_EQ(second.out.find(" staff hired: Staff "), std::string::npos) << "the worker is on again, not hired again\n" << second.out;
+    // Within three seconds at most a few items can reach the player; nothing is taken but what
+    // the bot buys anew.
+    const content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    const int spent = SpentPerLines(second.out, data.upgrades.capacityStartPrice, data.hr.hireStartPrice);
+    EXPECT_GE(second.result.balance + spent, first.result.balance) << second.out;
+    EXPECT_LE(second.result.balance + spent, first.result.balance + 5 * Game::VariableClass::MoneyValue);
 }
 
 // The first store's economy: in thirty simulated minutes from a fresh save the bot buys all
