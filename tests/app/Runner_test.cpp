@@ -22,6 +22,8 @@
 #include "game/customers/Client.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/goods/Box.h"
+#include "game/goods/Inventory.h"
+#include "game/shelving/Shelf.h"
 #include "game/money/MoneyManager.h"
 #include "game/tuning/VariableClass.h"
 #include "game/upgrades/HrManager.h"
@@ -292,4 +294,99 @@ TEST(FirstStore, ABadDataFileStopsTheStartNamingTheEntry) {
             EXPECT_NE(err.str().find("store.json: player.colr: unknown key, ignored"), std::string::npos) << err.str();
         }
     }
+}
+
+namespace {
+
+// The first store built in this process on `store`'s file, with the bot when asked.
+struct StoreRun {
+    engine::Scene scene;
+    content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    content::StoreScene store;
+    StoreRun(std::uint64_t seed) {
+        Game::VariableClass::ResetToInitialValues();
+        engine::DefaultRandom().Seed(seed);
+        content::BuildStore(scene, data, store);
+    }
+    ~StoreRun() { Game::VariableClass::ResetToInitialValues(); }
+};
+
+}  // namespace
+
+// From a fresh save the bot hires staff through the staff panel, and the workers stock shelves:
+// goods leave a worker's stack only onto a shelf of their line (the routes never reach the bin).
+TEST(FirstStore, FromAFreshSaveTheBotHiresStaffWhoStockTheShelves) {
+    engine::LogCapture quiet;
+    testing_support::TempStore temp;
+    StoreRun run(7);
+    app::Bot bot(run.scene, run.store);
+    ASSERT_EQ(run.store.staff.size(), 3u);
+    std::vector<int> carried(run.store.staff.size(), 0);
+    int placed = 0, placedOffShelf = 0;
+    const int limit = 60 * 60 * 8;  // eight simulated minutes
+    for (int frame = 0; frame < limit; ++frame) {
+        bot.Think();
+        run.scene.Step(1.0f / 60.0f);
+        for (std::size_t i = 0; i < run.store.staff.size(); ++i) {
+            const content::StaffMember& m = run.store.staff[i];
+            const int now = m.stack->ItemsCount();
+            if (now < carried[i]) {
+                // Standing in an open shelf's volume (3.8 wide, 2.4 deep, in front of the shelf).
+                bool atShelf = false;
+                for (const content::StoreShelf& s : run.store.shelves) {
+                    const engine::Vector3 local = s.shelf->GetTransform().InverseTransformPoint(m.member->GetTransform().Position());
+                    atShelf = atShelf || (s.IsOpen() && std::abs(local.x) < 1.9f + 0.45f && local.z > -2.0f - 0.45f && local.z < 0.4f);
+                }
+                (atShelf ? placed : placedOffShelf) += carried[i] - now;
+            }
+            carried[i] = now;
+        }
+    }
+    int hired = 0;
+    for (const content::StaffMember& m : run.store.staff) hired += m.member->ActiveSelf() ? 1 : 0;
+    EXPECT_GE(hired, 1);
+    EXPECT_EQ(run.store.hr->buttonClickCount3Hr, hired) << "every hire is one member switched on";
+    EXPECT_GT(placed, 20) << "goods a worker laid on a shelf";
+    EXPECT_EQ(placedOffShelf, 0);
+}
+
+// A restart on the real store: the hired members are on again and walk their routes, and the
+// next hire switches on the next member still off and charges the stored price, never one who is
+// already at work.
+TEST(FirstStore, ARestartBringsTheHiredStaffBackAndTheNextHireTakesTheNextMember) {
+    const std::string save = TempSave("progress.db");
+    RunOutput first = RunFor(8, save, 7);
+    ASSERT_EQ(first.result.exitCode, 0) << first.err;
+    const int hired = first.result.staffHired;
+    ASSERT_GE(hired, 1) << first.out;
+    ASSERT_LT(hired, 3) << "a member left to hire; " << first.out;
+    RunOutput second = RunFor(0.02, save, 7);
+    ASSERT_EQ(second.result.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find(" staff already hired: Staff 1/3"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find(" staff hired: "), std::string::npos) << second.out;
+    EXPECT_EQ(second.result.staffHired, hired);
+
+    engine::LogCapture quiet;
+    testing_support::TempStore file(save);
+    StoreRun run(7);
+    run.scene.Step(1.0f / 60.0f);
+    const auto& members = run.store.staff;
+    std::vector<engine::Vector3> starts;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(members[std::size_t(i)].member->ActiveSelf(), i < hired) << "member " << i;
+        starts.push_back(members[std::size_t(i)].member->GetTransform().Position());
+    }
+    for (int f = 0; f < 60 * 10; ++f) run.scene.Step(1.0f / 60.0f);
+    for (int i = 0; i < hired; ++i)
+        EXPECT_GT(engine::Vector3::Distance(starts[std::size_t(i)], members[std::size_t(i)].member->GetTransform().Position()), 1.0f)
+            << "member " << i << " walks its route";
+
+    Game::HrManager& hr = *run.store.hr;
+    ASSERT_EQ(hr.buttonClickCount3Hr, hired);
+    const int price = hr.buttonPriceEmplooyeHr;
+    EXPECT_EQ(price, run.data.hr.hireStartPrice + (hired >= 1 ? 450 : 0) + (hired >= 2 ? 900 : 0));
+    run.store.money->moneyAmount = 100000;
+    hr.IncreaseEmplooye();
+    EXPECT_EQ(run.store.money->moneyAmount, 100000 - price);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(members[std::size_t(i)].member->ActiveSelf(), i <= hired) << "member " << i;
 }
