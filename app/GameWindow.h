@@ -38,7 +38,8 @@ struct WindowOptions {
     long frames = 120;
     // With a screenshot: capture the loading screen as it stands after the store's build instead.
     bool captureLoading = false;
-    // "upgrade": the player starts on the upgrade stand (to show its panel).
+    // "upgrade": the player starts on the upgrade stand (to show its panel); "staff": at the
+    // staff's middle point, with the stations and shelves they walk between in view.
     std::string startAt;
     // Called after every frame (tests drive the window through SDL events from here).
     std::function<void(WindowProbe&)> onFrame;

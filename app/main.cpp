@@ -16,7 +16,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: storefloor [--headless] [--bot] [--minutes M] [--seed S] [--save FILE] [--data FILE]\n"
-                 "                  [--screenshot FILE --frames N [--capture-loading] [--start-at upgrade]] [--size WxH] [--no-vsync]\n"
+                 "                  [--screenshot FILE --frames N [--capture-loading] [--start-at upgrade|staff]] [--size WxH] [--no-vsync]\n"
                  "  --headless    run without a window, at a fixed frame time of 1/60 s, as fast as possible\n"
                  "  --bot         the bot plays, through the on-screen joystick\n"
                  "  --minutes M   headless: simulated minutes to run (default 10)\n"
@@ -27,6 +27,7 @@ void Usage(std::FILE* to) {
                  "  --screenshot FILE  window: render N frames at 1/60 s (--frames, default 120), write a PNG, exit\n"
                  "  --capture-loading  with --screenshot: capture the loading screen half way through the start\n"
                  "  --start-at upgrade  window: the player starts on the upgrade stand\n"
+                 "  --start-at staff    window: the player starts at the staff's middle point, among the workers\n"
                  "  --size WxH    window size (default 1280x720)\n"
                  "  --no-vsync    window: do not wait for the display between frames\n");
 }
@@ -99,8 +100,8 @@ int main(int argc, char** argv) {
             captureLoading = true;
         } else if (arg == "--start-at") {
             startAt = value("--start-at");
-            if (startAt != "upgrade") {
-                std::fprintf(stderr, "storefloor: --start-at knows only \"upgrade\", got \"%s\"\n", startAt.c_str());
+            if (startAt != "upgrade" && startAt != "staff") {
+                std::fprintf(stderr, "storefloor: --start-at knows only \"upgrade\" and \"staff\", got \"%s\"\n", startAt.c_str());
                 return 2;
             }
         } else if (arg == "--no-vsync") {
