@@ -23,6 +23,7 @@
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
 #include "game/shell/SplashManager.h"
+#include "game/upgrades/HrManager.h"
 #include "game/upgrades/UpgradeManager.h"
 
 namespace app {
@@ -86,6 +87,7 @@ bool Bot::GoalDone() const {
             return count > 0 && (stack->IsFull() || count >= stack->Capacity() || count >= room);
         }
         case Aim::Upgrade: return !WantsUpgrade() && !UpgradePanelOpen();
+        case Aim::Staff: return !WantsHire() && !WantsStaffUpgrade() && !StaffPanelOpen();
         default: break;
     }
     bool done = true;
@@ -260,12 +262,25 @@ void Bot::Choose() {
             return;
         }
     }
+    // A worker the balance covers, at the staff stand: it stocks shelves from then on.
+    if (WantsHire()) {
+        goal_ = Aim::Staff;
+        goalName_ = "staff";
+        target_ = Flat(store_.hrStand->GetTransform().Position());
+        return;
+    }
     if (ChooseCleanerSpot() || ChooseUnload()) return;
     // An upgrade the balance covers, at the stand.
     if (WantsUpgrade()) {
         goal_ = Aim::Upgrade;
         goalName_ = "upgrades";
         target_ = Flat(store_.upgradeStand->GetTransform().Position());
+        return;
+    }
+    if (WantsStaffUpgrade()) {
+        goal_ = Aim::Staff;
+        goalName_ = "staff";
+        target_ = Flat(store_.hrStand->GetTransform().Position());
         return;
     }
     // Shoppers waiting at the till, or money on the counter.
@@ -354,21 +369,24 @@ void Bot::Think() {
         }
     }
     if (UpgradePanelOpen()) return ShopInPanel();
+    if (StaffPanelOpen()) return ShopInStaffPanel();
     if (goal_ == Aim::None) {
         Release();
         return;
     }
     // Standing on the stand with its panel closed: the panel opens on the way in, so step off
     // until clear of the stand's volume, then walk in again.
-    if (goal_ == Aim::Upgrade && !stepOff_ && OnStand(0.9f)) {
+    const bool standGoal = goal_ == Aim::Upgrade || goal_ == Aim::Staff;
+    if (standGoal && !stepOff_ && OnStand(0.9f)) {
         stepOff_ = true;
         pathTime_ = -1;
     }
-    if (stepOff_ && (goal_ != Aim::Upgrade || !OnStand(2.2f))) {
+    if (stepOff_ && (!standGoal || !OnStand(2.2f))) {
         stepOff_ = false;
         pathTime_ = -1;
     }
-    if (stepOff_) return SteerTo(target_ + Vector3{-3, 0, 0});
+    // Off towards the middle of the store, where there is room.
+    if (stepOff_) return SteerTo(target_ + Vector3{target_.x > 0 ? -3.0f : 3.0f, 0, 0});
     SteerTo(target_);
 }
 
@@ -396,8 +414,12 @@ bool Bot::UpgradePanelOpen() const {
     return panel && panel->ActiveInHierarchy();
 }
 
+const engine::GameObject* Bot::GoalStand() const {
+    return goal_ == Aim::Staff ? store_.hrStand.Get() : store_.upgradeStand.Get();
+}
+
 bool Bot::OnStand(float reach) const {
-    const engine::GameObject* stand = store_.upgradeStand.Get();
+    const engine::GameObject* stand = GoalStand();
     if (!stand || !store_.player) return false;
     const Vector3 d = Flat(store_.player->GetTransform().Position()) - Flat(stand->GetTransform().Position());
     return std::fabs(d.x) < reach && std::fabs(d.z) < reach;
@@ -421,6 +443,54 @@ void Bot::ShopInPanel() {
         if (line.count < kMax && money->moneyAmount >= line.price && button && button->Interactable()) return Tap(*button);
     }
     if (const engine::Button* close = store_.upgradePanel.close.Get()) Tap(*close);
+}
+
+bool Bot::WantsHire() const {
+    const Game::HrManager* hr = store_.hr.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    if (!hr || !money || !store_.hrStand || !store_.hrStand->ActiveInHierarchy()) return false;
+    bool memberOff = false;
+    for (const auto& m : hr->staffObjects) memberOff = memberOff || (m && !m->ActiveSelf());
+    return memberOff && hr->buttonClickCount3Hr < Game::HrManager::kHires && money->moneyAmount >= hr->buttonPriceEmplooyeHr;
+}
+
+bool Bot::WantsStaffUpgrade() const {
+    const Game::HrManager* hr = store_.hr.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    if (!hr || !money || !store_.hrStand || !store_.hrStand->ActiveInHierarchy() || WantsUpgrade()) return false;
+    // Upgrades of nobody are money thrown away.
+    if (hr->buttonClickCount3Hr == 0) return false;
+    constexpr int kMax = Game::HrManager::kUpgradeLevels;
+    const int have = money->moneyAmount;
+    return (hr->buttonClickCountHr < kMax && have >= hr->buttonPriceHr) || (hr->buttonClickCount2Hr < kMax && have >= hr->buttonPriceSpeedHr);
+}
+
+bool Bot::StaffPanelOpen() const {
+    const engine::GameObject* panel = store_.hrPanel.root.Get();
+    return panel && panel->ActiveInHierarchy();
+}
+
+void Bot::ShopInStaffPanel() {
+    Release();
+    const Game::HrManager* hr = store_.hr.Get();
+    const Game::MoneyManager* money = store_.money.Get();
+    if (!hr || !money) return;
+    // A hire first, then capacity (more goods a trip), then speed; the upgrades only for someone.
+    const bool hire = WantsHire();
+    const bool upgrades = hr->buttonClickCount3Hr > 0 && !WantsUpgrade();
+    constexpr int kMax = Game::HrManager::kUpgradeLevels;
+    const struct {
+        bool wanted;
+        int price;
+        std::size_t row;
+    } lines[] = {{hire, hr->buttonPriceEmplooyeHr, 2},
+                 {upgrades && hr->buttonClickCountHr < kMax, hr->buttonPriceHr, 0},
+                 {upgrades && hr->buttonClickCount2Hr < kMax, hr->buttonPriceSpeedHr, 1}};
+    for (const auto& line : lines) {
+        const engine::Button* button = store_.hrPanel.rows[line.row].button.Get();
+        if (line.wanted && money->moneyAmount >= line.price && button && button->Interactable()) return Tap(*button);
+    }
+    if (const engine::Button* close = store_.hrPanel.close.Get()) Tap(*close);
 }
 
 void Bot::Tap(const engine::Button& button) {

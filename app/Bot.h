@@ -2,10 +2,11 @@
 // A player model that plays the store the way a person does: it only moves the on-screen
 // joystick (a finger pressed and dragged), steering along paths from the navigation mesh. It
 // fills its stack at a station, stocks the matching shelf, works the register while shoppers
-// pay, walks into a zone once the balance covers its price, and walks onto the upgrade stand to
-// buy what it can afford with taps on the panel's buttons. It cleans the trash it passes, buys
-// the cleaner robot, orders products at the order stand (tapping the panel's buttons where they
-// are on the screen) and collects them from the unloading area once the truck has come.
+// pay, walks into a zone once the balance covers its price, and walks onto the upgrade and staff
+// stands to buy what it can afford with taps on the panels' buttons (a hire before the player's
+// upgrades, the staff upgrades after them). It cleans the trash it passes, buys the cleaner
+// robot, orders products at the order stand (tapping the panel's buttons where they are on the
+// screen) and collects them from the unloading area once the truck has come.
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     const std::string& Goal() const { return goalName_; }
 
 private:
-    enum class Aim { None, Zone, Register, Shelf, Station, Upgrade, Trash, CleanerSpot, Order, Unload };
+    enum class Aim { None, Zone, Register, Shelf, Station, Upgrade, Staff, Trash, CleanerSpot, Order, Unload };
 
     void Choose();
     bool GoalDone() const;
@@ -53,9 +54,17 @@ private:
     // player standing on the stand; one tap on a button, where a finger would land on it.
     bool WantsUpgrade() const;
     bool UpgradePanelOpen() const;
-    bool OnStand(float reach) const;  // within `reach` of the stand's centre, along x and z
+    bool OnStand(float reach) const;  // within `reach` of the goal's stand's centre, along x and z
     void ShopInPanel();
     void Tap(const engine::Button& button);
+
+    // Staff: a hire the balance covers; a staff upgrade it covers (wanted only once the player's
+    // upgrades are bought or out of reach); the staff panel showing; the taps on it.
+    bool WantsHire() const;
+    bool WantsStaffUpgrade() const;
+    bool StaffPanelOpen() const;
+    void ShopInStaffPanel();
+    const engine::GameObject* GoalStand() const;
 
     engine::Scene& scene_;
     const content::StoreScene& store_;

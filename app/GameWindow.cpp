@@ -141,6 +141,7 @@ private:
             else
                 err_ << "storefloor: this store has no upgrade stand to start on\n";
         }
+        if (options_.startAt == "staff") session_.store.player->GetTransform().SetPosition(session_.data.staff.wayMid);
         renderer_.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
         renderer_.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
         renderer_.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});

@@ -42,7 +42,8 @@ struct WindowOptions {
     std::optional<engine::Vector3> playerAt;  // see SessionOptions
     // With a screenshot: capture the loading screen as it stands after the store's build instead.
     bool captureLoading = false;
-    // "upgrade": the player starts on the upgrade stand (to show its panel).
+    // "upgrade": the player starts on the upgrade stand (to show its panel); "staff": at the
+    // staff's middle point, with the stations and shelves they walk between in view.
     std::string startAt;
     // The camera looks at this floor point (x, z) from its usual offset instead of following
     // the player: frames a screenshot on what it is about.

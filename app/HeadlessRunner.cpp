@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "app/GameSession.h"
 #include "content/Store.h"
@@ -17,6 +19,7 @@
 #include "game/guidance/PlayerCamDetect.h"
 #include "game/money/MoneyManager.h"
 #include "game/shell/SplashManager.h"
+#include "game/upgrades/HrManager.h"
 #include "game/upgrades/UpgradeManager.h"
 
 namespace app {
@@ -29,6 +32,53 @@ std::array<int, 3> UpgradeLevels(const content::StoreScene& store) {
     const Game::UpgradeManager* u = store.upgrades.Get();
     if (!u) return {0, 0, 0};
     return {u->buttonClickCount, u->buttonClickCount2, u->buttonClickCount3};
+}
+
+// Who of the staff is at work (by tier, in hiring order) and the staff upgrades' levels; read
+// every frame, so nothing on the heap.
+struct StaffState {
+    static constexpr std::size_t kMax = 3;
+    std::array<std::string_view, kMax> tiers{};
+    std::array<bool, kMax> on{};
+    std::size_t members = 0;
+    int capacity = 0, speed = 0;
+
+    int Hired() const {
+        int n = 0;
+        for (std::size_t i = 0; i < members; ++i) n += on[i] ? 1 : 0;
+        return n;
+    }
+};
+
+StaffState Staff(const content::StoreScene& store) {
+    StaffState s;
+    for (const content::StaffMember& m : store.staff) {
+        if (s.members == StaffState::kMax) break;
+        s.tiers[s.members] = Game::CarrierTag(m.tier);
+        s.on[s.members++] = m.member && m.member->ActiveSelf();
+    }
+    if (const Game::HrManager* hr = store.hr.Get()) {
+        s.capacity = hr->buttonClickCountHr;
+        s.speed = hr->buttonClickCount2Hr;
+    }
+    return s;
+}
+
+// Lines for what changed from `was` to `now`, stamped `when()`; with `restored`, for what the
+// save brought back.
+template <class When>
+void ReportStaff(std::ostream& out, const When& when, const StaffState& was, const StaffState& now, bool restored) {
+    int hired = was.Hired();
+    for (std::size_t i = 0; i < now.members; ++i)
+        if (now.on[i] && !was.on[i])
+            out << when() << (restored ? " staff already hired: " : " staff hired: ") << now.tiers[i] << " " << ++hired << "/" << now.members << "\n";
+    const struct {
+        const char* name;
+        int was, now;
+    } lines[] = {{"Capacity", was.capacity, now.capacity}, {"Speed", was.speed, now.speed}};
+    for (const auto& l : lines)
+        if (l.now > l.was)
+            out << when() << (restored ? " staff upgrade already bought: " : " staff upgrade bought: ") << l.name << " " << l.now << "/4\n";
 }
 
 std::string Clock(double seconds) {
@@ -65,6 +115,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     if (auto* cams = built.guidance.cams.Get())
         cams->GatePlayed.Subscribe([&out, &now](std::string_view key) { out << now() << " gate: " << key << "\n"; });
 
+    StaffState staff = Staff(built);
     if (auto* splash = built.splash.Get()) splash->Loaded.Subscribe([&] { out << now() << " GameLoaded\n"; });
 
     // Cleaning and deliveries: pieces cleaned, products that reached the stack.
@@ -101,6 +152,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     }
     if (built.orders && !built.orders->selectedProducts.empty())
         out << now() << " order waiting: " << built.orders->selectedProducts.size() << " products\n";
+    const StaffState restored = Staff(built);
+    ReportStaff(out, now, staff, restored, true);
+    staff = restored;
 
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);
@@ -112,6 +166,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             if (nowLevels[i] > levels[i]) out << now() << " upgrade bought: " << kUpgradeNames[i] << " " << nowLevels[i] << "/4\n";
         levels = nowLevels;
         watch();
+        const StaffState nowStaff = Staff(built);
+        ReportStaff(out, now, staff, nowStaff, false);
+        staff = nowStaff;
         if ((f + 1) % framesPerMinute == 0) out << now() << " balance: " << built.money->moneyAmount << "\n";
     }
     session.Close();
@@ -126,10 +183,12 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     for (int level : levels) result.upgrades += level;
     result.trashCleaned = trash;
     result.productsDelivered = delivered;
+    result.staffHired = staff.Hired();
+    result.staff = int(staff.members);
     // The reproducible fields first; speed, which is not, stays last.
     out << "summary: time=" << Clock(simulated) << " balance=" << result.balance << " served=" << served
         << " zones=" << result.zonesOpen << "/" << result.zones << " upgrades=" << result.upgrades << "/12"
-        << " trash=" << trash << " orders=" << delivered;
+        << " staff=" << result.staffHired << "/" << result.staff << " trash=" << trash << " orders=" << delivered;
     if (options.printSpeed) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", wall > 0 ? simulated / wall : 0.0);

@@ -29,6 +29,8 @@ struct RunResult {
     int zonesOpen = 0;
     int zones = 0;
     int upgrades = 0;  // player upgrades bought, of 12
+    int staffHired = 0;  // staff members at work, of `staff`
+    int staff = 0;
     long moneyItemsReceived = 0;
     int trashCleaned = 0;
     int productsDelivered = 0;  // taken onto the player's stack from the unloading area

@@ -17,7 +17,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: storefloor [--headless] [--bot] [--minutes M] [--seed S] [--save FILE] [--data FILE]\n"
-                 "                  [--screenshot FILE --frames N [--capture-loading] [--start-at upgrade]] [--size WxH] [--no-vsync]\n"
+                 "                  [--screenshot FILE --frames N [--capture-loading] [--start-at upgrade|staff]] [--size WxH] [--no-vsync]\n"
                  "  --headless    run without a window, at a fixed frame time of 1/60 s, as fast as possible\n"
                  "  --bot         the bot plays, through the on-screen joystick\n"
                  "  --bot-no-orders  headless: the bot places no orders (every coin it spends then shows in the save)\n"
@@ -30,6 +30,7 @@ void Usage(std::FILE* to) {
                  "  --capture-loading  with --screenshot: capture the loading screen half way through the start\n"
                  "  --start-at upgrade  window: the player starts on the upgrade stand\n"
                  "  --look-at X,Z window: the camera looks at this floor point instead of following the player\n"
+                 "  --start-at staff    window: the player starts at the staff's middle point, among the workers\n"
                  "  --size WxH    window size (default 1280x720)\n"
                  "  --no-vsync    window: do not wait for the display between frames\n"
                  "  --player-at X,Z  start the player there (to set up a screenshot)\n");
@@ -116,8 +117,8 @@ int main(int argc, char** argv) {
             captureLoading = true;
         } else if (arg == "--start-at") {
             startAt = value("--start-at");
-            if (startAt != "upgrade") {
-                std::fprintf(stderr, "storefloor: --start-at knows only \"upgrade\", got \"%s\"\n", startAt.c_str());
+            if (startAt != "upgrade" && startAt != "staff") {
+                std::fprintf(stderr, "storefloor: --start-at knows only \"upgrade\" and \"staff\", got \"%s\"\n", startAt.c_str());
                 return 2;
             }
         } else if (arg == "--look-at") {

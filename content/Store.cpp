@@ -9,6 +9,7 @@
 #include "content/prefabs/Flags.h"
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Guidance.h"
+#include "content/prefabs/Hr.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Player.h"
@@ -31,6 +32,8 @@
 #include "game/expansion/ZoneActivation.h"
 #include "game/money/MoneyManager.h"
 #include "game/production/ProductSpawner.h"
+#include "game/shell/ClickBinding.h"
+#include "game/shell/UIManager.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/Shelf.h"
 #include "game/shell/UIManager.h"
@@ -129,6 +132,7 @@ void Flags(Build& b) {
     for (const auto& station : b.out.stations)
         if (station->_selectedItemType == Game::ItemType::Mouse && !places.mouseStation) places.mouseStation = &station->GetTransform();
     places.upgradeStand = b.out.upgradeStand.Get();
+    places.hrStand = b.out.hrStand.Get();
     for (const StoreZone& z : b.out.zones) places.switched.push_back(z.zone->interactableObject.Get());
     b.out.flags = BuildFlags(b.scene, b.data.flags, places);
 }
@@ -195,6 +199,21 @@ void Doors(Build& b) {
     if (b.data.doors.placed) b.out.doors = BuildDoors(b.scene, b.data.doors);
 }
 
+void HrStand(Build& b) {
+    if (!b.data.staff.members.empty()) b.out.hrStand = BuildHrStand(b.scene, b.data.hr);
+}
+
+void Hr(Build& b) {
+    if (b.out.staff.empty()) return;
+    BuiltHr built = BuildHr(b.scene, *b.panels, b.data, *b.out.money, b.out.staff);
+    b.out.hr = built.manager;
+    b.out.hrPanel = built.panel;
+    b.out.player->staffUpgradePanel = built.panel.root;
+    Game::UIManager& ui = *b.out.ui;
+    ui.staffUpgradePanel = built.panel.root;
+    if (built.panel.close) Game::BindClick(*built.panel.close, engine::Ref<Game::UIManager>(&ui), &Game::UIManager::CloseStaffUpgradePanel);
+}
+
 void Controller(Build& b) {
     engine::GameObject& controller = b.scene.CreateObject("Games");
     auto& games = controller.AddComponent<Game::Games>();
@@ -226,10 +245,12 @@ constexpr Step kSteps[] = {
     Customers,
     Upgrades,  // after the player, whose walking speed it raises and whose stand opens it
     Shell,     // after the panels it switches, its button over the joystick
+    HrStand,   // before the flags that count its visits
     Cleaning,
     Deliveries,  // after the switcher, which counts its panel among the open ones
     Flags,     // after everything they watch
     Staff,     // after the stations and shelves it feeds from and unloads at, and the line flags
+    Hr,        // after the members it hires and the switcher that closes its panel
     Guidance,  // after the flags, the spots and the loading screen it reads
     Doors,
     // Last, so that everything it hands to the spawner exists when it wakes.

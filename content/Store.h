@@ -1,9 +1,8 @@
 #pragma once
 // The first store, built from its data file: the mouse line open from the start, the keyboard
-// line bought through two zones, the register, shoppers, a garbage bin, the balance and the
-// hireable staff.
 // line bought through two zones, the register, shoppers, a garbage bin and the balance; the
-// upgrade stand and its panel, the settings, and the progress flags.
+// upgrade stand and its panel, the settings, the progress flags, and the hireable staff with
+// their stand and panel.
 //
 //   content::StoreScene store;
 //   content::BuildStore(scene, content::LoadStoreData(path), store);
@@ -32,6 +31,7 @@ class CleanerAI;
 class ClientSpawner;
 class Garbage;
 class Games;
+class HrManager;
 class MoneyManager;
 class Player;
 class ProductManager;
@@ -87,6 +87,9 @@ struct StoreScene {
     engine::Ref<Game::UpgradeManager> upgrades;
     BuiltPanel upgradePanel;                       // rows: capacity, speed, income
     engine::Ref<engine::GameObject> upgradeStand;  // tag "Upgrade"; empty when the data places none
+    engine::Ref<Game::HrManager> hr;          // empty in a store without staff
+    BuiltPanel hrPanel;                        // rows: staff capacity, staff speed, hiring
+    engine::Ref<engine::GameObject> hrStand;  // tag "Hr"; empty without staff or a place for it
     engine::Ref<Game::UIManager> ui;
     engine::Ref<engine::Button> settingsButton;
     BuiltPanel settingsPanel;

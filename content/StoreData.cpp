@@ -13,6 +13,7 @@
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
 #include "content/prefabs/Guidance.h"
+#include "content/prefabs/Hr.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Panel.h"
@@ -61,6 +62,7 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadCustomers,
         ReadStaff,  // after the stations and shelves its routes run between
         ReadUpgrades,
+        ReadHr,
         ReadShell,
         ReadFlags,
         ReadCleaning,

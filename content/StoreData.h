@@ -294,6 +294,17 @@ struct UpgradesData {
     int labelFontSize = 40;
 };
 
+// "hr": the staff stand (tag "Hr") that opens the staff panel, and the first hire's price (the
+// capacity and speed lines start at the panel's own 125 and 100).
+struct HrData {
+    bool standPlaced = false;  // a store whose data places no stand has only the panel
+    engine::Vector3 stand{};
+    float standSize = 2.2f;
+    engine::Color standColor{0.15f, 0.65f, 0.55f, 1};
+    int hireStartPrice = 0;
+    int labelFontSize = 40;
+};
+
 // "shell": the loading screen and the settings.
 struct ShellData {
     std::string title = "Storefloor";
@@ -354,6 +365,7 @@ struct FlagsData {
     engine::Vector3 stationVolume{3, 2, 3};   // round the first mouse station: the player
     int registerVisits = 2;
     int standVisits = 4;
+    int hrStandVisits = 4;  // the staff stand's
 };
 
 struct StoreData {
@@ -381,6 +393,7 @@ struct StoreData {
     DeliveriesData deliveries;
     PanelLook panels;
     UpgradesData upgrades;
+    HrData hr;
     ShellData shell;
     FlagsData flags;
     GuidanceData guidance;

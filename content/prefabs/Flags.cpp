@@ -20,6 +20,7 @@ void ReadFlags(const DataReader& root, StoreData& d) {
         if (v->x <= 0 || v->y <= 0 || v->z <= 0) r.Fail(v == &f.registerVolume ? "registerVolume" : "stationVolume", "needs a positive size");
     f.registerVisits = r.Int("registerVisits", 1, 100);
     f.standVisits = r.Int("standVisits", 1, 100);
+    f.hrStandVisits = r.Int("hrStandVisits", 1, 100);
 }
 
 StoreFlags BuildFlags(engine::Scene& scene, const FlagsData& data, const FlagPlaces& places) {
@@ -48,6 +49,11 @@ StoreFlags BuildFlags(engine::Scene& scene, const FlagsData& data, const FlagPla
         auto& visits = places.upgradeStand->AddComponent<Game::ColliderBool>();
         visits.requiredCollisions = data.standVisits;
         out.standVisits = &visits;
+    }
+    if (places.hrStand) {
+        auto& visits = places.hrStand->AddComponent<Game::ColliderHrBool>();
+        visits.requiredCollisions = data.hrStandVisits;
+        out.hrStandVisits = &visits;
     }
 
     GameObject& saver = scene.CreateObject("ObjectStates");

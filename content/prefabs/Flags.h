@@ -2,7 +2,7 @@
 // The progress flags of the store, where the later staff routes, camera sequences and guide
 // arrows find them: a shelf mirror per product line with a shelf, the register's flags (a shopper
 // reached it, the player visited it twice), the mouse guide at the first mouse station, the
-// upgrade stand's visit counter; and the saver of the zones' switched objects. Data: "flags".
+// upgrade and staff stands' visit counters; and the saver of the zones' switched objects. Data: "flags".
 #include <vector>
 
 #include "content/DataReader.h"
@@ -17,6 +17,7 @@ namespace Game {
 class CashierBool;
 class ColliderBool;
 class ColliderCashierBool;
+class ColliderHrBool;
 class MouseGuideBool;
 class SaveDataManager;
 class ShelfMirror;
@@ -30,6 +31,7 @@ struct StoreFlags {
     engine::Ref<Game::ColliderCashierBool> registerVisits;
     engine::Ref<Game::MouseGuideBool> mouseGuide;
     engine::Ref<Game::ColliderBool> standVisits;  // empty without an upgrade stand
+    engine::Ref<Game::ColliderHrBool> hrStandVisits;  // empty without a staff stand
     engine::Ref<Game::SaveDataManager> objectStates;
 };
 
@@ -39,6 +41,7 @@ struct FlagPlaces {
     const engine::Transform* register_ = nullptr;
     const engine::Transform* mouseStation = nullptr;
     engine::GameObject* upgradeStand = nullptr;
+    engine::GameObject* hrStand = nullptr;
     std::vector<engine::GameObject*> switched;  // what the zones switch on
 };
 

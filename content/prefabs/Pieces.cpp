@@ -5,7 +5,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/nav/NavShapes.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Visual.h"
+#include "game/goods/UILookAtCamera.h"
 
 namespace content {
 
@@ -35,6 +37,22 @@ engine::BoxCollider& TriggerBox(GameObject& o, const Vector3& center, const Vect
     box.center = center;
     box.size = size;
     return box;
+}
+
+GameObject& BuildStand(engine::Scene& scene, const std::string& name, const std::string& tag, const Vector3& at, const StandLook& look) {
+    GameObject& stand = scene.CreateObject(name);
+    stand.SetTag(tag);
+    stand.GetTransform().SetPosition(at);
+    TriggerBox(stand, {0, 1, 0}, {look.size, 2, look.size});
+    GameObject& mat = Child(scene, "Mat", stand);
+    mat.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{look.size, 0.04f, look.size}, look.color).castsShadow = false;
+    const engine::Color inset = engine::Color::Lerp(look.color, engine::Color::White, 0.55f);
+    GameObject& inner = Child(scene, "Inset", stand, {0, 0.01f, 0});
+    inner.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{look.size * 0.7f, 0.04f, look.size * 0.7f}, inset).castsShadow = false;
+    GameObject& label = Child(scene, "Label", stand, {0, 0.7f, 0});
+    label.AddComponent<engine::Text>(look.label).SetFontSize(float(look.labelFontSize));
+    label.AddComponent<Game::UILookAtCamera>();
+    return stand;
 }
 
 void CheckOnFloor(const DataReader& r, const char* key, const Vector3& p, const FloorData& floor) {

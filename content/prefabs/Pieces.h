@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces every builder uses: a child object, a solid box, a trigger box, and the check
-// that a position lies on the floor.
+// Small pieces every builder uses: a child object, a solid box, a trigger box, a stand that opens
+// a panel, and the check that a position lies on the floor.
 #include <string>
 
 #include "content/DataReader.h"
@@ -19,6 +19,16 @@ engine::GameObject& Child(engine::Scene& scene, const std::string& name, engine:
 engine::GameObject& Solid(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                           const engine::Vector3& localCenter, const engine::Vector3& size, const engine::Color& color);
 engine::BoxCollider& TriggerBox(engine::GameObject& o, const engine::Vector3& center, const engine::Vector3& size);
+// A stand the player walks onto to open a panel: a square trigger on the floor in `color` with a
+// lighter inset, tagged `tag`, its `label` over it facing the camera.
+struct StandLook {
+    float size = 2.2f;
+    engine::Color color{};
+    std::string label;
+    int labelFontSize = 40;
+};
+engine::GameObject& BuildStand(engine::Scene& scene, const std::string& name, const std::string& tag, const engine::Vector3& at,
+                               const StandLook& look);
 
 // Every place and size in the data lies within this; the floor's own sides are smaller still.
 constexpr float kMaxCoordinate = 100;

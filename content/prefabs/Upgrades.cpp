@@ -1,9 +1,6 @@
 #include "content/prefabs/Upgrades.h"
 
 #include "content/prefabs/Pieces.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Visual.h"
-#include "game/goods/UILookAtCamera.h"
 #include "game/money/MoneyManager.h"
 #include "game/tuning/MovementOptions.h"
 #include "game/upgrades/UpgradeManager.h"
@@ -11,7 +8,6 @@
 namespace content {
 
 using engine::GameObject;
-using engine::Vector3;
 
 void ReadUpgrades(const DataReader& root, StoreData& d) {
     const DataReader r = root.Child("upgrades");
@@ -23,29 +19,6 @@ void ReadUpgrades(const DataReader& root, StoreData& d) {
     u.capacityStartPrice = r.Int("capacityStartPrice", 0, 1000000);
     u.labelFontSize = r.Int("labelFontSize", 8, 200);
 }
-
-namespace {
-
-// A square on the floor in the stand's colour with a lighter inset and its name over it.
-GameObject& BuildStand(engine::Scene& scene, const UpgradesData& u) {
-    GameObject& stand = scene.CreateObject("UpgradeStand");
-    stand.SetTag("Upgrade");
-    stand.GetTransform().SetPosition(u.stand);
-    TriggerBox(stand, {0, 1, 0}, {u.standSize, 2, u.standSize});
-    GameObject& mat = Child(scene, "Mat", stand);
-    mat.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{u.standSize, 0.04f, u.standSize}, u.standColor).castsShadow = false;
-    const engine::Color inset = engine::Color::Lerp(u.standColor, engine::Color::White, 0.55f);
-    GameObject& inner = Child(scene, "Inset", stand, {0, 0.01f, 0});
-    inner.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{u.standSize * 0.7f, 0.04f, u.standSize * 0.7f}, inset).castsShadow =
-        false;
-    GameObject& label = Child(scene, "Label", stand, {0, 0.7f, 0});
-    auto& text = label.AddComponent<engine::Text>("\u2B06 UPGRADES");
-    text.SetFontSize(float(u.labelFontSize));
-    label.AddComponent<Game::UILookAtCamera>();
-    return stand;
-}
-
-}  // namespace
 
 BuiltUpgrades BuildUpgrades(engine::Scene& scene, engine::Transform& panels, const StoreData& d, Game::MoneyManager& money,
                             Game::MovementOptions& walking) {
@@ -77,7 +50,10 @@ BuiltUpgrades BuildUpgrades(engine::Scene& scene, engine::Transform& panels, con
     manager._text3 = rows[2].price;
     out.manager = &manager;
 
-    if (d.upgrades.standPlaced) out.stand = &BuildStand(scene, d.upgrades);
+    if (d.upgrades.standPlaced) {
+        const UpgradesData& u = d.upgrades;
+        out.stand = &BuildStand(scene, "UpgradeStand", "Upgrade", u.stand, {u.standSize, u.standColor, "\u2B06 UPGRADES", u.labelFontSize});
+    }
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "game/upgrades/HrManager.h"
 
+#include <algorithm>
+
 #include "engine/store/ProgressStore.h"
 #include "game/money/MoneyManager.h"
 #include "game/staff/StaffCharacter.h"
@@ -30,7 +32,12 @@ void HrManager::Start() {
     for (PurchaseLine& line : lines) line.Load(store);
     // Only the hire line can start free.
     for (std::size_t i = 0; i < 3; ++i) lines[i].Show(i == 2);
-    // The index is not stored, but the members hired before are switched on again at start.
+    // The index is not stored, but the members hired before are switched on again at start, by
+    // the store controller's records. The stored hire count is the receipt: a member whose record
+    // a stop lost (between the charge and the controller's next write) was paid for all the same.
+    const int first = std::max(currentStaffIndex, 0);
+    for (int i = first; i < first + buttonClickCount3Hr && i < int(staffObjects.size()); ++i)
+        if (engine::GameObject* member = staffObjects[std::size_t(i)].Get(); member && !member->ActiveSelf()) member->SetActive(true);
     SkipHiredMembers();
 }
 

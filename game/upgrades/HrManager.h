@@ -11,7 +11,8 @@
 //
 // The panel binds its own three buttons while it is enabled; the scene must not bind them again.
 // A hire never switches on, or charges for, a member who is already at work: it goes to the
-// first member of `staffObjects`, from `currentStaffIndex` on, that is still switched off.
+// first member of `staffObjects`, from `currentStaffIndex` on, that is still switched off. At
+// start the members the stored hire count paid for are on, whatever else restored them.
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -26,10 +26,8 @@ void PurchaseLine::Show(bool freeWhenZero) const {
 }
 
 void PurchaseLine::Complete(MoneyManager& money) {
+    const std::int32_t paid = price;
     ++count;
-    money.moneyAmount -= price;
-    money.UpdateMoneyUI();
-    money.SaveMoney();
     if (UsedUp()) {
         SetLabel(label, "Max");
     } else {
@@ -41,6 +39,12 @@ void PurchaseLine::Complete(MoneyManager& money) {
     fill = std::clamp(fill + kBarStep, 0.0f, 1.0f);
     if (engine::Image* b = bar.Get()) b->SetFillAmount(fill);
     savedFill = fill;
+    // The level goes into the same flush as the charge: a stop between two flushes would keep
+    // the charge and lose what it paid for.
+    Save(engine::ProgressStore::Default());
+    money.moneyAmount -= paid;
+    money.UpdateMoneyUI();
+    money.SaveMoney();
 }
 
 void PurchaseLine::Load(const engine::ProgressStore& store) {

@@ -25,8 +25,11 @@
 #include "game/expansion/CleanerActivation.h"
 #include "game/expansion/ZoneActivation.h"
 #include "game/goods/Box.h"
+#include "game/goods/Inventory.h"
+#include "game/shelving/Shelf.h"
 #include "game/money/MoneyManager.h"
 #include "game/tuning/VariableClass.h"
+#include "game/upgrades/HrManager.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "support/TempStore.h"
 
@@ -77,6 +80,50 @@ int UpgradesPaid(const Game::UpgradeManager& u, int capacityStart) {
     for (int i = 0; i < u.buttonClickCount2; ++i) paid += speed[i];
     for (int i = 0; i < u.buttonClickCount3; ++i) paid += income[i];
     return paid;
+}
+
+// What the staff purchases so far have cost, from the staff panel's price tables.
+int StaffPaid(const Game::HrManager& hr, int hireStart) {
+    const int capacity[] = {125, 400, 1250, 1800};
+    const int speed[] = {100, 325, 1000, 1600};
+    const int hire[] = {hireStart, hireStart + 450, hireStart + 1350};
+    int paid = 0;
+    for (int i = 0; i < hr.buttonClickCountHr; ++i) paid += capacity[i];
+    for (int i = 0; i < hr.buttonClickCount2Hr; ++i) paid += speed[i];
+    for (int i = 0; i < hr.buttonClickCount3Hr; ++i) paid += hire[i];
+    return paid;
+}
+
+// What a run's purchase lines say it spent ("upgrade bought: Speed 2/4" is the second speed
+// level), from the panels' price tables.
+int SpentPerLines(const std::string& out, int capacityStart, int hireStart) {
+    struct Line {
+        bool staff;
+        const char* name;
+        std::vector<int> prices;
+    };
+    const Line lines[] = {
+        {false, "Capacity ", {capacityStart, capacityStart + 350, capacityStart + 1200, capacityStart + 1650}},
+        {false, "Speed ", {300, 450, 1000, 1500}},
+        {false, "Income ", {450, 825, 1700, 2450}},
+        {true, "Capacity ", {125, 400, 1250, 1800}},
+        {true, "Speed ", {100, 325, 1000, 1600}},
+    };
+    int spent = 0;
+    for (const std::string& l : Lines(out)) {
+        const bool staff = l.find(" staff upgrade bought: ") != std::string::npos;
+        if (const std::size_t at = l.find("upgrade bought: "); at != std::string::npos) {
+            const std::string rest = l.substr(at + 16);
+            for (const Line& line : lines)
+                if (line.staff == staff && rest.rfind(line.name, 0) == 0)
+                    spent += line.prices[std::size_t(std::stoi(rest.substr(std::string(line.name).size())) - 1)];
+        }
+        if (const std::size_t at = l.find(" staff hired: "); at != std::string::npos) {
+            const int n = std::stoi(l.substr(l.find(' ', at + 14) + 1));
+            spent += hireStart + (n >= 2 ? 450 : 0) + (n >= 3 ? 900 : 0);
+        }
+    }
+    return spent;
 }
 
 }  // namespace
@@ -143,8 +190,9 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     EXPECT_GT(store.upgrades->buttonClickCount, 0) << "the free capacity upgrade at least";
     ordered += int(store.orders->selectedProducts.size());
     const int cleaner = store.cleanerSpot->isOpen ? data.cleaning.spot.price : 0;
-    EXPECT_EQ(store.money->moneyAmount,
-              data.money.startMoney + credited - 75 - 120 - upgrades - cleaner - ordered * Game::ProductManager::kProductPrice);
+    const int staff = StaffPaid(*store.hr, data.hr.hireStartPrice);
+    EXPECT_EQ(store.money->moneyAmount, data.money.startMoney + credited - 75 - 120 - upgrades - staff - cleaner -
+                                            ordered * Game::ProductManager::kProductPrice);
     EXPECT_GT(served, 0);
 }
 
@@ -159,9 +207,13 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     EXPECT_NE(second.out.find("zone already open: KeyboardStation"), std::string::npos) << second.out;
     EXPECT_EQ(second.out.find("zone opened"), std::string::npos) << second.out;
     EXPECT_EQ(second.result.zonesOpen, 2);
-    // Within three seconds at most a few items can reach the player; nothing is taken.
-    EXPECT_GE(second.result.balance, first.result.balance);
-    EXPECT_LE(second.result.balance, first.result.balance + 5 * Game::VariableClass::MoneyValue);
+    EXPECT_EQ(second.out.find(" staff hired: Staff "), std::string::npos) << "the worker is on again, not hired again\n" << second.out;
+    // Within three seconds at most a few items can reach the player; nothing is taken but what
+    // the bot buys anew.
+    const content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    const int spent = SpentPerLines(second.out, data.upgrades.capacityStartPrice, data.hr.hireStartPrice);
+    EXPECT_GE(second.result.balance + spent, first.result.balance) << second.out;
+    EXPECT_LE(second.result.balance + spent, first.result.balance + 5 * Game::VariableClass::MoneyValue);
 }
 
 std::vector<std::string> Gates(const std::string& out) {
@@ -183,7 +235,7 @@ TEST(FirstStore, CameraSequencesPlayInTheOrderTheyBecomeDueAndOnlyOnce) {
     const std::vector<std::string> gates = Gates(first.out);
     ASSERT_GE(gates.size(), led.size()) << first.out;
     EXPECT_EQ(std::vector<std::string>(gates.begin(), gates.begin() + std::ptrdiff_t(led.size())), led) << first.out;
-    const std::set<std::string> later{"cam4Activated", "cam18Activated", "cam20Activated"};
+    const std::set<std::string> later{"cam4Activated", "cam18Activated", "cam19Activated", "cam20Activated"};
     std::set<std::string> seen(led.begin(), led.end());
     for (std::size_t i = led.size(); i < gates.size(); ++i) {
         EXPECT_TRUE(later.count(gates[i])) << gates[i] << "\n" << first.out;
@@ -193,7 +245,7 @@ TEST(FirstStore, CameraSequencesPlayInTheOrderTheyBecomeDueAndOnlyOnce) {
     EXPECT_NE(first.out.find("00:01 gate: cam2Activated"), std::string::npos) << "within a second of loading\n" << first.out;
     RunOutput second = RunFor(1, save);
     ASSERT_EQ(second.result.exitCode, 0) << second.err;
-    EXPECT_TRUE(Gates(second.out).empty()) << second.out;
+    for (const std::string& key : Gates(second.out)) EXPECT_FALSE(seen.count(key)) << key << " again after a restart\n" << second.out;
 }
 
 // The first store's economy: in thirty simulated minutes from a fresh save the bot buys all
@@ -284,4 +336,99 @@ TEST(FirstStore, ABadDataFileStopsTheStartNamingTheEntry) {
             EXPECT_NE(err.str().find("store.json: player.colr: unknown key, ignored"), std::string::npos) << err.str();
         }
     }
+}
+
+namespace {
+
+// The first store built in this process on `store`'s file, with the bot when asked.
+struct StoreRun {
+    engine::Scene scene;
+    content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    content::StoreScene store;
+    StoreRun(std::uint64_t seed) {
+        Game::VariableClass::ResetToInitialValues();
+        engine::DefaultRandom().Seed(seed);
+        content::BuildStore(scene, data, store);
+    }
+    ~StoreRun() { Game::VariableClass::ResetToInitialValues(); }
+};
+
+}  // namespace
+
+// From a fresh save the bot hires staff through the staff panel, and the workers stock shelves:
+// goods leave a worker's stack only onto a shelf of their line (the routes never reach the bin).
+TEST(FirstStore, FromAFreshSaveTheBotHiresStaffWhoStockTheShelves) {
+    engine::LogCapture quiet;
+    testing_support::TempStore temp;
+    StoreRun run(7);
+    app::Bot bot(run.scene, run.store);
+    ASSERT_EQ(run.store.staff.size(), 3u);
+    std::vector<int> carried(run.store.staff.size(), 0);
+    int placed = 0, placedOffShelf = 0;
+    const int limit = 60 * 60 * 8;  // eight simulated minutes
+    for (int frame = 0; frame < limit; ++frame) {
+        bot.Think();
+        run.scene.Step(1.0f / 60.0f);
+        for (std::size_t i = 0; i < run.store.staff.size(); ++i) {
+            const content::StaffMember& m = run.store.staff[i];
+            const int now = m.stack->ItemsCount();
+            if (now < carried[i]) {
+                // Standing in an open shelf's volume (3.8 wide, 2.4 deep, in front of the shelf).
+                bool atShelf = false;
+                for (const content::StoreShelf& s : run.store.shelves) {
+                    const engine::Vector3 local = s.shelf->GetTransform().InverseTransformPoint(m.member->GetTransform().Position());
+                    atShelf = atShelf || (s.IsOpen() && std::abs(local.x) < 1.9f + 0.45f && local.z > -2.0f - 0.45f && local.z < 0.4f);
+                }
+                (atShelf ? placed : placedOffShelf) += carried[i] - now;
+            }
+            carried[i] = now;
+        }
+    }
+    int hired = 0;
+    for (const content::StaffMember& m : run.store.staff) hired += m.member->ActiveSelf() ? 1 : 0;
+    EXPECT_GE(hired, 1);
+    EXPECT_EQ(run.store.hr->buttonClickCount3Hr, hired) << "every hire is one member switched on";
+    EXPECT_GT(placed, 20) << "goods a worker laid on a shelf";
+    EXPECT_EQ(placedOffShelf, 0);
+}
+
+// A restart on the real store: the hired members are on again and walk their routes, and the
+// next hire switches on the next member still off and charges the stored price, never one who is
+// already at work.
+TEST(FirstStore, ARestartBringsTheHiredStaffBackAndTheNextHireTakesTheNextMember) {
+    const std::string save = TempSave("progress.db");
+    RunOutput first = RunFor(8, save, 7);
+    ASSERT_EQ(first.result.exitCode, 0) << first.err;
+    const int hired = first.result.staffHired;
+    ASSERT_GE(hired, 1) << first.out;
+    ASSERT_LT(hired, 3) << "a member left to hire; " << first.out;
+    RunOutput second = RunFor(0.02, save, 7);
+    ASSERT_EQ(second.result.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find(" staff already hired: Staff 1/3"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find(" staff hired: "), std::string::npos) << second.out;
+    EXPECT_EQ(second.result.staffHired, hired);
+
+    engine::LogCapture quiet;
+    testing_support::TempStore file(save);
+    StoreRun run(7);
+    run.scene.Step(1.0f / 60.0f);
+    const auto& members = run.store.staff;
+    std::vector<engine::Vector3> starts;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(members[std::size_t(i)].member->ActiveSelf(), i < hired) << "member " << i;
+        starts.push_back(members[std::size_t(i)].member->GetTransform().Position());
+    }
+    for (int f = 0; f < 60 * 10; ++f) run.scene.Step(1.0f / 60.0f);
+    for (int i = 0; i < hired; ++i)
+        EXPECT_GT(engine::Vector3::Distance(starts[std::size_t(i)], members[std::size_t(i)].member->GetTransform().Position()), 1.0f)
+            << "member " << i << " walks its route";
+
+    Game::HrManager& hr = *run.store.hr;
+    ASSERT_EQ(hr.buttonClickCount3Hr, hired);
+    const int price = hr.buttonPriceEmplooyeHr;
+    EXPECT_EQ(price, run.data.hr.hireStartPrice + (hired >= 1 ? 450 : 0) + (hired >= 2 ? 900 : 0));
+    run.store.money->moneyAmount = 100000;
+    hr.IncreaseEmplooye();
+    EXPECT_EQ(run.store.money->moneyAmount, 100000 - price);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(members[std::size_t(i)].member->ActiveSelf(), i <= hired) << "member " << i;
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -206,4 +207,106 @@ TEST(Window, TheUpgradeStandOpensItsPanelAndItsButtonsTakeClicks) {
     EXPECT_EQ(labelBefore, "$300");
     EXPECT_EQ(balanceAfter, balanceBefore - 300);
     EXPECT_EQ(labelAfter, "$450");
+}
+
+// The staff stand: a drag walks the player onto it and the staff panel opens; while it shows the
+// joystick does not steer; a click on the hire button takes the hire's price, shows the next
+// one, and the first member walks out.
+TEST(Window, TheStaffStandOpensItsPanelAndAClickOnHireTakesThePrice) {
+    engine::LogCapture quiet;
+    const std::string dir = TempDir();
+    int hirePrice = 0;
+    {
+        std::ifstream in(content::DefaultStoreDataPath());
+        nlohmann::json data = nlohmann::json::parse(in);
+        data["money"]["startMoney"] = 400;  // enough for the first hire
+        hirePrice = data["hr"]["hireStartPrice"];
+        std::ofstream(dir + "/store.json") << data.dump();
+    }
+    // Long enough for the walk between the opening camera sequences, which rest the stick.
+    app::WindowOptions options = Options(dir, 1000);
+    options.data = dir + "/store.json";
+
+    enum class Stage { Walk, Hold, Hire, Done } stage = Stage::Walk;
+    long since = 0;
+    bool opened = false, upgradeOpened = false, stickHeld = false;
+    engine::Vector3 before{}, after{};
+    int balanceBefore = 0, balanceAfter = 0;
+    std::string labelBefore, labelAfter;
+    bool memberBefore = true, memberAfter = false;
+    options.onFrame = [&](app::WindowProbe& p) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(p.window, &w, &h);
+        const int cx = w / 2, cy = h * 3 / 4;
+        const bool panel = p.store.hrPanel.root->ActiveInHierarchy();
+        upgradeOpened = upgradeOpened || p.store.upgradePanel.root->ActiveInHierarchy();
+        const long f = p.frame;
+        switch (stage) {
+            case Stage::Walk: {
+                // Drag the way the stand lies from the player (screen right is +x, up is +z).
+                const engine::Vector3 d = p.store.hrStand->GetTransform().Position() - p.store.player->GetTransform().Position();
+                const float length = std::hypot(d.x, d.z);
+                const int tx = cx + int(150 * d.x / std::max(length, 0.01f)), ty = cy - int(150 * d.z / std::max(length, 0.01f));
+                // A press while a camera sequence rests the stick is not taken: press again until it holds.
+                if (f >= 5 && f % 30 == 5 && !p.store.joystick->IsHeld()) {
+                    PushMouse(SDL_MOUSEBUTTONUP, p.window, cx, cy);
+                    PushMouse(SDL_MOUSEBUTTONDOWN, p.window, cx, cy);
+                }
+                if (f > 5) PushMouse(SDL_MOUSEMOTION, p.window, tx, ty);
+                if (panel) {
+                    opened = true;
+                    PushMouse(SDL_MOUSEBUTTONUP, p.window, tx, ty);
+                    stage = Stage::Hold;
+                    since = f;
+                }
+                break;
+            }
+            case Stage::Hold:
+                // A drag on the dimmed screen beside the card steers nothing.
+                if (f == since + 5) {
+                    before = p.store.player->GetTransform().Position();
+                    PushMouse(SDL_MOUSEBUTTONDOWN, p.window, 30, h / 2);
+                }
+                if (f > since + 5 && f < since + 40) PushMouse(SDL_MOUSEMOTION, p.window, 150, h / 2);
+                if (f > since + 6 && f < since + 40 && p.store.joystick->IsHeld()) stickHeld = true;
+                if (f == since + 40) {
+                    PushMouse(SDL_MOUSEBUTTONUP, p.window, 150, h / 2);
+                    after = p.store.player->GetTransform().Position();
+                    balanceBefore = p.store.money->moneyAmount;
+                    labelBefore = p.store.hrPanel.rows[2].price->GetText();
+                    memberBefore = p.store.staff[0].member->ActiveSelf();
+                    stage = Stage::Hire;
+                    since = f;
+                }
+                break;
+            case Stage::Hire: {
+                const engine::Rect r = p.store.hrPanel.rows[2].button->GetGameObject().GetComponent<engine::UiRect>()->ScreenRect();
+                const int bx = int(r.Center().x), by = h - int(r.Center().y);
+                if (f == since + 3) PushMouse(SDL_MOUSEBUTTONDOWN, p.window, bx, by);
+                if (f == since + 5) PushMouse(SDL_MOUSEBUTTONUP, p.window, bx, by);
+                if (f == since + 10) {
+                    balanceAfter = p.store.money->moneyAmount;
+                    labelAfter = p.store.hrPanel.rows[2].price->GetText();
+                    memberAfter = p.store.staff[0].member->ActiveSelf();
+                    stage = Stage::Done;
+                }
+                break;
+            }
+            case Stage::Done: break;
+        }
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunWindow(options, out, err), 0) << err.str();
+    ASSERT_TRUE(opened) << "walking onto the staff stand opens the staff panel";
+    EXPECT_FALSE(upgradeOpened) << "the way there passes no other stand";
+    ASSERT_EQ(stage, Stage::Done);
+    EXPECT_FALSE(stickHeld) << "a press beside the panel must not reach the joystick";
+    engine::Vector3 moved = after - before;
+    moved.y = 0;
+    EXPECT_LT(moved.Magnitude(), 0.05f) << "the player stays put while the panel shows";
+    EXPECT_EQ(labelBefore, "$" + std::to_string(hirePrice));
+    EXPECT_FALSE(memberBefore);
+    EXPECT_EQ(balanceAfter, balanceBefore - hirePrice);
+    EXPECT_EQ(labelAfter, "$" + std::to_string(hirePrice + 450));
+    EXPECT_TRUE(memberAfter) << "the first member is hired";
 }

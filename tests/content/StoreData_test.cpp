@@ -129,6 +129,11 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"negative capacity start price", [](json& d) { d["upgrades"]["capacityStartPrice"] = -1; }, "upgrades.capacityStartPrice: expected an integer in 0.."},
         {"missing upgrade stand", [](json& d) { d["upgrades"].erase("stand"); }, "upgrades.stand: missing"},
         {"stand too small to step on", [](json& d) { d["upgrades"]["standSize"] = 0.2; }, "upgrades.standSize: expected a number in 1"},
+        {"staff stand off the floor", [](json& d) { d["hr"]["stand"] = {-30, 0, 0}; }, "hr.stand: lies outside the floor"},
+        {"missing staff stand", [](json& d) { d["hr"].erase("stand"); }, "hr.stand: missing"},
+        {"staff stand too small to step on", [](json& d) { d["hr"]["standSize"] = 0.5; }, "hr.standSize: expected a number in 1"},
+        {"negative hire price", [](json& d) { d["hr"]["hireStartPrice"] = -150; }, "hr.hireStartPrice: expected an integer in 0.."},
+        {"staff stand label too small to read", [](json& d) { d["hr"]["labelFontSize"] = 2; }, "hr.labelFontSize: expected an integer in 8..200"},
         {"panel wider than the phone", [](json& d) { d["panels"]["width"] = 2000; }, "panels.width: expected a number in 400"},
         {"panel colour as a name", [](json& d) { d["panels"]["button"] = "green"; }, "panels.button: expected [r, g, b]"},
         {"loading bar that never fills", [](json& d) { d["shell"]["loadingFillSpeed"] = 0; }, "shell.loadingFillSpeed: expected a number in 1"},
@@ -150,6 +155,7 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"leg through the store", [](json& d) { d["deliveries"]["truck"]["route"][5]["point"] = {-20, 0, 4}; }, "deliveries.truck.route[5].point: the leg from the previous point runs through the store"},
         {"truck that cannot drive", [](json& d) { d["deliveries"]["truck"]["route"][0]["speed"] = 0; }, "deliveries.truck.route[0].speed: expected a number in 0.1"},
         {"truck parked indoors", [](json& d) { d["deliveries"]["truck"]["start"] = {14, 0, 0}; }, "deliveries.truck.start: lies in or against the store"},
+        {"staff stand visits counted from zero", [](json& d) { d["flags"]["hrStandVisits"] = 0; }, "flags.hrStandVisits: expected an integer in 1..100"},
     };
     for (const Case& c : cases) {
         json doc = ShippedDocument();

@@ -79,6 +79,7 @@ content::StoreData ShopData(const SmallShopOptions& o) {
         d.staff.members.push_back({Game::CarrierKind::Staff, {2, 0, 0}});
         d.staff.wayMid = {0, 0, 2};
         d.staff.overflow = {1, 0, -1};
+        d.hr.hireStartPrice = o.staffHirePrice;
     }
     return d;
 }
@@ -103,15 +104,7 @@ SmallShop::SmallShop(SmallShopOptions o) : options(o), data(ShopData(o)), store(
     if (built.staff.empty()) return;
     staffMember = built.staff.front().member;
     staffCharacter = built.staff.front().character;
-    // The panel as the staff stand would show it, without its widgets.
-    scene.Load([&](engine::Scene& s) {
-        auto& panel = s.CreateObject("HrManager").AddComponent<Game::HrManager>();
-        panel.staffObjects.push_back(staffMember);
-        panel.staffController = dynamic_cast<Game::StaffCharacter*>(staffCharacter.Get());
-        panel.moneyManager = money;
-        panel.buttonPriceEmplooyeHr = o.staffHirePrice;
-        hr = &panel;
-    });
+    hr = built.hr;  // the store's own staff panel, hiring the one worker
 }
 
 SmallShop::~SmallShop() { Game::VariableClass::ResetToInitialValues(); }

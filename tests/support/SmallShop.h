@@ -56,7 +56,7 @@ struct SmallShopOptions {
     float clientSpeed = 3.5f;
     float rotationDuration = 0.2f;
     std::uint64_t seed = 7;  // the shared random source (shopping lists, pool order)
-    // One hireable Staff-tier worker and a staff panel (without widgets) that hires it.
+    // One hireable Staff-tier worker and the staff panel that hires it (no stand).
     bool staff = false;
     int staffHirePrice = 0;
     // The progress store's file, kept afterwards, for a restart on it; empty: a fresh temporary one.

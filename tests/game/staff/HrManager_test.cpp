@@ -268,6 +268,7 @@ struct RestartCase {
     const char* name;
     int hiresBefore;
     bool panelFirst;  // the panel first runs before the store controller restored anyone
+    bool recordsLost = false;  // the store controller's "Staff1".. keys never reached the file
 };
 
 struct HireRestartTest : HrTest, ::testing::WithParamInterface<RestartCase> {};
@@ -279,7 +280,17 @@ TEST_P(HireRestartTest, TheNextHireIsTheNextMemberStillOff) {
     SetBalance(100000);
     auto p = Open();
     for (int i = 0; i < c.hiresBefore; ++i) p->Tap(kHire);
-    Restart(p, 0, c.panelFirst);
+    if (c.recordsLost) {
+        p->scene.Step(kDt);
+        p.reset();
+        for (const char* key : {"Staff1", "Staff2", "Staff3"}) store.Store().DeleteKey(key);
+        store.Store().Flush();
+        store.Reopen();
+        VariableClass::ResetToInitialValues();
+        p = Open(0, c.panelFirst);
+    } else {
+        Restart(p, 0, c.panelFirst);
+    }
     EXPECT_EQ(p->Hired(), c.hiresBefore) << "the store controller switched them on again";
     EXPECT_EQ(p->hr->buttonClickCount3Hr, c.hiresBefore);
     const int prices[] = {0, 450, 1350};
@@ -306,7 +317,9 @@ TEST_P(HireRestartTest, TheNextHireIsTheNextMemberStillOff) {
 INSTANTIATE_TEST_SUITE_P(Hires, HireRestartTest,
                          ::testing::Values(RestartCase{"NoneHired", 0, false}, RestartCase{"OneHired", 1, false},
                                            RestartCase{"TwoHired", 2, false}, RestartCase{"AllHired", 3, false},
-                                           RestartCase{"OneHiredPanelRunsFirst", 1, true}, RestartCase{"TwoHiredPanelRunsFirst", 2, true}),
+                                           RestartCase{"OneHiredPanelRunsFirst", 1, true}, RestartCase{"TwoHiredPanelRunsFirst", 2, true},
+                                           // A stop right after the charge: the hire count is all there is.
+                                           RestartCase{"TwoHiredRecordsLost", 2, false, true}),
                          [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HrTest, CountersPricesAndBarsOfTheUpgradesComeBack) {
