@@ -59,14 +59,8 @@ engine::Job CleanerActivation::PayForArea() {
             ReportMissing("moneyManager");
             co_return;
         }
-        // As at the zones, the last step takes only what is left: the spot never costs more
-        // than its price, and a balance that covered the price never goes below zero.
-        const std::int32_t step = std::min(kPayStep, areaPrice);
-        manager->moneyAmount -= step;
-        areaPrice -= step;
+        manager->PayStep(areaPrice, kPayStep);
         UpdatePriceText();
-        manager->UpdateMoneyUI();
-        manager->SaveMoney();
         co_await engine::NextFrame{};
     }
     SwitchObjects();

@@ -79,14 +79,8 @@ engine::Job ZoneActivation::PayForArea() {
             ReportMissing("moneyManager");
             co_return;
         }
-        // The last step takes only what is left, so a price that is no multiple of the step is
-        // not overpaid.
-        const std::int32_t step = std::min(kPayStep, areaPrice);
-        manager->moneyAmount -= step;
-        areaPrice -= step;
+        manager->PayStep(areaPrice, kPayStep);
         UpdatePriceText();
-        manager->UpdateMoneyUI();
-        manager->SaveMoney();
         co_await engine::NextFrame{};
     }
 

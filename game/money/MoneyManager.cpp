@@ -1,5 +1,7 @@
 #include "game/money/MoneyManager.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/store/ProgressStore.h"
@@ -38,6 +40,14 @@ std::string MoneyManager::FormatMoney(std::int32_t amount) {
 void MoneyManager::AddMoney(std::int32_t amount) {
     EnsureLoaded();
     moneyAmount += amount;
+    UpdateMoneyUI();
+    SaveMoney();
+}
+
+void MoneyManager::PayStep(std::int32_t& remaining, std::int32_t step) {
+    const std::int32_t taken = std::min(step, remaining);
+    moneyAmount -= taken;
+    remaining -= taken;
     UpdateMoneyUI();
     SaveMoney();
 }

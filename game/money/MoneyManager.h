@@ -22,6 +22,10 @@ public:
     void AddMoney(std::int32_t amount);
     // Writes the balance and flushes the store.
     void SaveMoney();
+    // One step of a price paid over several frames (zones, the cleaner spot): takes `step`, or
+    // only what is left of `remaining` when that is less, so a price is never overpaid and a
+    // balance that covered it never goes below zero; then shows and saves the balance.
+    void PayStep(std::int32_t& remaining, std::int32_t step);
 
     // Scene-authored.
     engine::Ref<engine::Text> moneyText;
