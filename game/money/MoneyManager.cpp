@@ -1,7 +1,6 @@
 #include "game/money/MoneyManager.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "engine/store/ProgressStore.h"
