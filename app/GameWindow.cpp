@@ -24,6 +24,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/carriers/Player.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/CameraFraming.h"
 
 namespace app {
 namespace {
@@ -186,6 +187,7 @@ private:
         std::vector<Game::CameraFollow*> cameras;
         session_.scene.FindObjectsOfType<Game::CameraFollow>(cameras);
         for (Game::CameraFollow* follow : cameras) {
+            if (auto* framing = follow->GetComponent<Game::CameraFraming>()) framing->Apply();
             follow->SetEnabled(false);
             engine::Transform& t = follow->GetTransform();
             t.SetPosition(point + follow->_offsetPosition);

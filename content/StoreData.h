@@ -53,6 +53,10 @@ struct CameraData {
     float farClip = 200;
     engine::Vector3 offset{0, 14, -9};
     engine::Vector3 lookOffset{0, 0, 1};
+    // Screens narrower than this (width over height) see the store from further away, up to
+    // `maxFramingScale` times the offset, so a portrait phone sees as wide as a square screen.
+    float framedAspect = 1;
+    float maxFramingScale = 2.5f;
 };
 
 // "joystick": appears under the finger anywhere on the screen.
