@@ -13,6 +13,7 @@
 #include "app/Screenshot.h"
 #include "app/SoundDevice.h"
 #include "app/SoundMixer.h"
+#include "app/SpriteLook.h"
 #include "content/ProductLines.h"
 #include "content/Store.h"
 #include "engine/core/Scene.h"
@@ -124,6 +125,7 @@ private:
         SDL_GL_SetSwapInterval(options_.vsync && !capture_ ? 1 : 0);
 
         std::string problem;
+        PrepareIcons(renderer_);
         if (!renderer_.Init(&GlProc, kFontPath, problem)) {
             NoDisplay(err_, "renderer: " + problem);
             return 2;
@@ -141,10 +143,7 @@ private:
             else
                 err_ << "storefloor: this store has no upgrade stand to start on\n";
         }
-        renderer_.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
-        renderer_.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
-        renderer_.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
-        for (const auto& p : session_.data.products) renderer_.SetSpriteColor(std::string(content::LineOf(p.type).icon), p.color);
+        DressSprites(renderer_, session_.data);
 
         if (options_.lookAt) LookAt({options_.lookX, 0, options_.lookZ});
         input_ = &scene.Service<engine::UiInput>();

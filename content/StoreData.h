@@ -72,6 +72,8 @@ struct MoneyData {
     float flightDuration = 0.3f;  // a money item's flight between a pool and its target
     int balanceFontSize = 64;
     int floatingTextFontSize = 30;
+    engine::Color panelColor{0.12f, 0.15f, 0.26f, 1};  // the rounded panel behind the balance
+    float floatingTextRise = 1.5f;                     // world units a "+$N" rises in its life
 };
 
 // One entry of "products".
