@@ -12,6 +12,7 @@
 #include "content/prefabs/Floor.h"
 #include "content/prefabs/Goods.h"
 #include "content/prefabs/Interface.h"
+#include "content/prefabs/Markings.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Panel.h"
 #include "content/prefabs/Player.h"
@@ -63,6 +64,7 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadFlags,
         ReadCleaning,
         ReadDeliveries,
+        ReadMarkings,
     };
     for (Reader read : kSections) read(root, d);
     d.warnings = doc.UnreadKeys();

@@ -46,6 +46,13 @@ struct PlayerData {
     float fullLabelGrowSpeed = 180;
 };
 
+// "markings": the painted frames where the player stands to do something (optional section).
+struct MarkingsData {
+    engine::Color color{1, 1, 1, 0.9f};                  // stations, shelf fronts, stands
+    engine::Color registerColor{0.3f, 0.75f, 0.4f, 1};   // the spot behind the till
+    float lineWidth = 0.12f;
+};
+
 // "camera": follows the player from above and behind.
 struct CameraData {
     float fieldOfView = 50;
@@ -326,6 +333,7 @@ struct StoreData {
     FloorData floor;
     PlayerData player;
     CameraData camera;
+    MarkingsData markings;
     JoystickData joystick;
     MoneyData money;
     std::vector<ProductData> products;

@@ -8,6 +8,7 @@
 #include "game/carriers/MoneyGenerator.h"
 #include "game/goods/Item.h"
 #include "game/goods/UILookAtCamera.h"
+#include "game/money/FloatingTextRise.h"
 #include "game/money/MoneyAnimDeleted.h"
 #include "game/money/MoneyAnimText.h"
 #include "game/money/MoneyManager.h"
@@ -82,14 +83,19 @@ std::shared_ptr<const Template> MoneyTemplate(const MoneyData& money) {
 
 std::shared_ptr<const Template> FloatingText(const MoneyData& money, bool price) {
     const int fontSize = money.floatingTextFontSize;
-    return std::make_shared<Template>(price ? "MoneyTextPrice" : "MoneyText", [price, fontSize](GameObject& root) {
+    const float rise = money.floatingTextRise;
+    return std::make_shared<Template>(price ? "MoneyTextPrice" : "MoneyText", [price, fontSize, rise](GameObject& root) {
         auto& text = root.AddComponent<engine::Text>();
         text.SetFontSize(float(fontSize));
+        text.SetColor({0.62f, 1, 0.48f, 1});
         if (price)
             root.AddComponent<Game::MoneyAnimTextPrice>()._text = &text;
         else
             root.AddComponent<Game::MoneyAnimText>()._text = &text;
         root.AddComponent<Game::MoneyAnimDeleted>();
+        auto& rising = root.AddComponent<Game::FloatingTextRise>();
+        rising._text = &text;
+        rising._rise = rise;
         root.AddComponent<Game::UILookAtCamera>();
     });
 }
