@@ -68,6 +68,8 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"shopper pool as text", [](json& d) { d["clients"]["moneyPool"]["size"] = "12"; }, "clients.moneyPool.size: expected an integer"},
         {"no confetti", [](json& d) { d["expansion"]["confetti"]["count"] = 0; }, "expansion.confetti.count: expected an integer in 1.."},
         {"far clip too near", [](json& d) { d["camera"]["farClip"] = 0.2; }, "camera.farClip: expected a number in 10"},
+        {"markings line too wide", [](json& d) { d["markings"]["lineWidth"] = 5; }, "markings.lineWidth: expected a number in 0.02..1"},
+        {"framing closer than authored", [](json& d) { d["camera"]["maxFramingScale"] = 0.5; }, "camera.maxFramingScale: expected a number in 1..10"},
         {"far clip at the near one", [](json& d) { d["camera"]["nearClip"] = 10; d["camera"]["farClip"] = 10; }, "camera.farClip: must lie beyond nearClip"},
         {"dead zone past the rim", [](json& d) { d["joystick"]["deadZone"] = 1.5; }, "joystick.deadZone: expected a number in 0"},
         {"counter without layers", [](json& d) { d["register"]["moneyLayers"] = 0; }, "register.moneyLayers: expected an integer in 1..100"},
