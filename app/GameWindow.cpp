@@ -14,6 +14,7 @@
 #include "app/Screenshot.h"
 #include "app/SoundDevice.h"
 #include "app/SoundMixer.h"
+#include "app/SpriteLook.h"
 #include "content/ProductLines.h"
 #include "content/Store.h"
 #include "engine/core/Scene.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/carriers/Player.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/CameraFraming.h"
 
 namespace app {
 namespace {
@@ -124,6 +126,7 @@ private:
         SDL_GL_SetSwapInterval(options_.vsync && !capture_ ? 1 : 0);
 
         std::string problem;
+        PrepareIcons(renderer_);
         if (!renderer_.Init(&GlProc, kFontPath, problem)) {
             NoDisplay(err_, "renderer: " + problem);
             return 2;
@@ -142,10 +145,7 @@ private:
                 err_ << "storefloor: this store has no upgrade stand to start on\n";
         }
         if (options_.startAt == "staff") session_.store.player->GetTransform().SetPosition(session_.data.staff.wayMid);
-        renderer_.SetSpriteColor("bubble", {1, 1, 1, 0.92f});
-        renderer_.SetSpriteColor("icon_register", {0.3f, 0.75f, 0.35f, 1});
-        renderer_.SetSpriteColor("icon_exit", {0.85f, 0.3f, 0.3f, 1});
-        for (const auto& p : session_.data.products) renderer_.SetSpriteColor(std::string(content::LineOf(p.type).icon), p.color);
+        DressSprites(renderer_, session_.data);
 
         if (options_.lookAt) LookAt({options_.lookX, 0, options_.lookZ});
         input_ = &scene.Service<engine::UiInput>();
@@ -191,6 +191,7 @@ private:
         std::vector<Game::CameraFollow*> cameras;
         session_.scene.FindObjectsOfType<Game::CameraFollow>(cameras);
         for (Game::CameraFollow* follow : cameras) {
+            if (auto* framing = follow->GetComponent<Game::CameraFraming>()) framing->Apply();
             follow->SetEnabled(false);
             engine::Transform& t = follow->GetTransform();
             t.SetPosition(point + follow->_offsetPosition);

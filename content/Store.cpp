@@ -1,5 +1,6 @@
 #include "content/Store.h"
 
+#include "content/ProductLines.h"
 #include "content/prefabs/Checkout.h"
 #include "content/prefabs/Cleaning.h"
 #include "content/prefabs/Customers.h"
@@ -11,6 +12,7 @@
 #include "content/prefabs/Guidance.h"
 #include "content/prefabs/Hr.h"
 #include "content/prefabs/Interface.h"
+#include "content/prefabs/Markings.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Player.h"
 #include "content/prefabs/Production.h"
@@ -79,7 +81,9 @@ void Production(Build& b) {
         Game::ProductSpawner& station = BuildStation(b.scene, b.out.kit, st, b.data.production, stack);
         b.out.stations.emplace_back(&station);
         if (const ZoneData* zone = b.data.Zone(st.zone))
-            b.out.zones.push_back({&BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, st.position, station.GetGameObject()), zone->name});
+            b.out.zones.push_back({&BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, st.position, station.GetGameObject(), nullptr,
+                                                   LineOf(st.type).icon),
+                                         zone->name});
     }
 }
 
@@ -96,7 +100,7 @@ void Shelving(Build& b) {
         // so it reports the shelf when it opens.
         const engine::Vector3 front = built.shelf.GetTransform().TransformPoint({0, 0, -0.9f});
         Game::ZoneActivation& activation =
-            BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, front, built.unit, &built.shelf.GetGameObject());
+            BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, front, built.unit, &built.shelf.GetGameObject(), LineOf(sh.type).icon);
         shelf.zone = &activation;
         b.out.zones.push_back({&activation, zone->name});
     }
@@ -229,6 +233,22 @@ void Controller(Build& b) {
     b.out.games = &games;
 }
 
+// Painted frames where the player stands to work: the station pads, the shelf fronts, the spot
+// behind the till and the stands. Each hangs from its place, so it shows when that opens.
+void Markings(Build& b) {
+    const MarkingsData& m = b.data.markings;
+    for (const auto& station : b.out.stations)
+        PaintFloorMark(b.scene, station->GetGameObject(), {2.4f, 2.4f}, m.color, 0, {}, m.lineWidth);
+    for (const StoreShelf& s : b.out.shelves)
+        if (engine::GameObject* unit = s.unit.Get()) PaintFloorMark(b.scene, *unit, {3.0f, 1.3f}, m.color, 0.18f, {0, 0, -1.0f}, m.lineWidth);
+    if (Game::Cashier* cashier = b.out.cashier.Get())
+        PaintFloorMark(b.scene, cashier->GetGameObject(), {1.8f, 1.1f}, m.registerColor, 0.3f, {0, 0, -1.25f}, m.lineWidth);
+    if (engine::GameObject* stand = b.out.upgradeStand.Get()) PaintFloorMark(b.scene, *stand, {2.5f, 2.5f}, m.color, 0, {}, m.lineWidth);
+    if (engine::GameObject* stand = b.out.orderStand.Get()) PaintFloorMark(b.scene, *stand, {1.8f, 1.8f}, m.color, 0, {}, m.lineWidth);
+    if (Game::CleanerActivation* spot = b.out.cleanerSpot.Get())
+        PaintFloorMark(b.scene, spot->GetGameObject(), {2.2f, 2.2f}, b.data.expansion.markerColor, 0, {}, m.lineWidth);
+}
+
 using Step = void (*)(Build&);
 
 // The order is the order objects join the scene, and so the order they wake and tick in.
@@ -255,6 +275,7 @@ constexpr Step kSteps[] = {
     Doors,
     // Last, so that everything it hands to the spawner exists when it wakes.
     Controller,
+    Markings,  // paint only: nothing ticks, so it changes no order above
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "content/prefabs/Guidance.h"
 #include "content/prefabs/Hr.h"
 #include "content/prefabs/Interface.h"
+#include "content/prefabs/Markings.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Panel.h"
 #include "content/prefabs/Player.h"
@@ -69,6 +70,7 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
         ReadDeliveries,
         ReadGuidance,  // after the lines and zones its spots name
         ReadDoors,
+        ReadMarkings,
     };
     for (Reader read : kSections) read(root, d);
     d.warnings = doc.UnreadKeys();

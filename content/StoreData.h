@@ -46,6 +46,13 @@ struct PlayerData {
     float fullLabelGrowSpeed = 180;
 };
 
+// "markings": the painted frames where the player stands to do something (optional section).
+struct MarkingsData {
+    engine::Color color{1, 1, 1, 0.9f};                  // stations, shelf fronts, stands
+    engine::Color registerColor{0.3f, 0.75f, 0.4f, 1};   // the spot behind the till
+    float lineWidth = 0.12f;
+};
+
 // "camera": follows the player from above and behind.
 struct CameraData {
     float fieldOfView = 50;
@@ -53,6 +60,10 @@ struct CameraData {
     float farClip = 200;
     engine::Vector3 offset{0, 14, -9};
     engine::Vector3 lookOffset{0, 0, 1};
+    // Screens narrower than this (width over height) see the store from further away, up to
+    // `maxFramingScale` times the offset, so a portrait phone sees as wide as a square screen.
+    float framedAspect = 1;
+    float maxFramingScale = 2.5f;
 };
 
 // "joystick": appears under the finger anywhere on the screen.
@@ -68,6 +79,8 @@ struct MoneyData {
     float flightDuration = 0.3f;  // a money item's flight between a pool and its target
     int balanceFontSize = 64;
     int floatingTextFontSize = 30;
+    engine::Color panelColor{0.12f, 0.15f, 0.26f, 1};  // the rounded panel behind the balance
+    float floatingTextRise = 1.5f;                     // world units a "+$N" rises in its life
 };
 
 // One entry of "products".
@@ -375,6 +388,7 @@ struct StoreData {
     FloorData floor;
     PlayerData player;
     CameraData camera;
+    MarkingsData markings;
     JoystickData joystick;
     MoneyData money;
     std::vector<ProductData> products;

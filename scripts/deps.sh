@@ -3,7 +3,7 @@
 # `deps.sh fuzz` adds what the fuzz preset needs (clang 14 and its libFuzzer); the tests do not.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev librecast-dev nlohmann-json3-dev
-          libsdl2-dev libstb-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri xvfb xauth)
+          libsdl2-dev libstb-dev fonts-dejavu-core fonts-material-design-icons-iconfont libgl-dev libgl1-mesa-dri xvfb xauth)
 [ "${1:-}" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

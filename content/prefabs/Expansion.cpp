@@ -1,12 +1,15 @@
 #include "content/prefabs/Expansion.h"
 
+#include "content/prefabs/Markings.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Visual.h"
 #include "game/expansion/ZoneActivation.h"
+#include "game/expansion/ZoneProgressView.h"
 #include "game/goods/UILookAtCamera.h"
 
 namespace content {
@@ -51,7 +54,7 @@ std::shared_ptr<const engine::Template> Burst(const std::string& name, const Bur
 }
 
 Game::ZoneActivation& BuildZone(engine::Scene& scene, const Kit& kit, const ExpansionData& look, const ZoneData& zone,
-                                const Vector3& at, GameObject& opens, GameObject* zoneObject) {
+                                const Vector3& at, GameObject& opens, GameObject* zoneObject, std::string_view icon) {
     GameObject& o = zoneObject ? *zoneObject : scene.CreateObject(zone.name + " Zone");
     if (!zoneObject) {
         o.GetTransform().SetPosition(at);
@@ -60,11 +63,19 @@ Game::ZoneActivation& BuildZone(engine::Scene& scene, const Kit& kit, const Expa
     // The marker is what the zone switches off; its name keys the zone's opened state.
     GameObject& marker = scene.CreateObject(zone.name + " Marker");
     marker.GetTransform().SetPosition(at);
-    marker.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{2.2f, 0.03f, 2.2f}, look.markerColor).castsShadow = false;
-    GameObject& label = Child(scene, "Price", marker, {0, 0.6f, 0});
+    PaintFloorMark(scene, marker, {2.2f, 2.2f}, look.markerColor, 0.45f);
+    // The badge: what the square unlocks in a ring that fills as it is paid, the price below.
+    GameObject& badge = Child(scene, "Badge", marker, {0, 0.6f, 0});
+    auto& ring = badge.AddComponent<engine::Image>("ring");
+    ring.SetType(engine::ImageType::Filled);
+    ring.SetFillMethod(engine::FillMethod::Radial360);
+    ring.SetFillOrigin(engine::FillOrigin::RadialTop);
+    ring.SetFillAmount(0);
+    badge.AddComponent<Game::UILookAtCamera>();
+    if (!icon.empty()) Child(scene, "Icon", badge).AddComponent<engine::Image>(std::string(icon));
+    GameObject& label = Child(scene, "Price", badge);
     auto& price = label.AddComponent<engine::Text>();
     price.SetFontSize(float(look.priceFontSize));
-    label.AddComponent<Game::UILookAtCamera>();
     GameObject& sound = Child(scene, zone.name + " Sound", marker);
     sound.AddComponent<engine::AudioSource>("zone_open");
     sound.SetActive(false);
@@ -90,6 +101,10 @@ Game::ZoneActivation& BuildZone(engine::Scene& scene, const Kit& kit, const Expa
     sound.GetTransform().SetParent(&spawnPoint.GetTransform());
     activation.Audio = &sound;
     activation.spawnPoint = &spawnPoint.GetTransform();
+    auto& progress = badge.AddComponent<Game::ZoneProgressView>();
+    progress._zone = &activation;
+    progress._ring = &ring;
+    progress._fullPrice = zone.price;
     opens.SetActive(false);
     return activation;
 }

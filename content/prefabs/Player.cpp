@@ -16,6 +16,7 @@
 #include "game/goods/UILookAtCamera.h"
 #include "game/money/MoneyAnimController.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/CameraFraming.h"
 #include "game/player/ModelRotation.h"
 #include "game/player/MoverAnimations.h"
 #include "game/player/PlayerMover.h"
@@ -46,6 +47,8 @@ void ReadPlayer(const DataReader& root, StoreData& d) {
     if (c.farClip <= c.nearClip) camera.Fail("farClip", "must lie beyond nearClip");
     c.offset = camera.Vec3("offset", -kMaxCoordinate, kMaxCoordinate);
     c.lookOffset = camera.Vec3("lookOffset", -kMaxCoordinate, kMaxCoordinate);
+    c.framedAspect = camera.Number("framedAspect", 0.1f, 10, c.framedAspect);
+    c.maxFramingScale = camera.Number("maxFramingScale", 1, 10, c.maxFramingScale);
 }
 
 Game::Player& BuildPlayer(engine::Scene& scene, const Kit& kit, const PlayerData& data, const MoneyData& money,
@@ -118,6 +121,12 @@ void BuildCamera(engine::Scene& scene, const CameraData& data, Game::Player& pla
     follow._target = &player;
     follow._offsetPosition = data.offset;
     follow._offsetRotation = data.lookOffset;
+    auto& framing = o.AddComponent<Game::CameraFraming>();
+    framing._follow = &follow;
+    framing._baseOffset = data.offset;
+    framing._framedAspect = data.framedAspect;
+    framing._maxScale = data.maxFramingScale;
+    framing.Apply();
     o.GetTransform().SetPosition(player.GetTransform().Position() + follow._offsetPosition);
     o.GetTransform().LookAt(player.GetTransform().Position() + follow._offsetRotation);
 }

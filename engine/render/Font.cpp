@@ -8,19 +8,49 @@
 
 namespace engine {
 
-FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasWidth, int atlasHeight) {
+namespace {
+
+std::vector<unsigned char> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return FontStatus::IoError;
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+void Font::SetIcons(std::string iconPath, std::span<const std::uint32_t> codePoints) {
+    iconPath_ = std::move(iconPath);
+    iconPoints_.assign(codePoints.begin(), codePoints.end());
+}
+
+FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasWidth, int atlasHeight) {
+    const std::vector<unsigned char> file = ReadAll(path);
     if (file.empty()) return FontStatus::IoError;
 
     stbtt_fontinfo info;
     if (stbtt_GetNumberOfFonts(file.data()) < 1 || !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)))
         return FontStatus::BadFont;
 
+    // The icons this icon font really has; the others are dropped, so they read as missing.
+    std::vector<unsigned char> iconFile;
+    std::vector<int> iconPoints;
+    iconStatus_ = FontStatus::IoError;
+    if (!iconPath_.empty()) iconFile = ReadAll(iconPath_);
+    if (!iconFile.empty()) {
+        stbtt_fontinfo icons;
+        if (stbtt_GetNumberOfFonts(iconFile.data()) >= 1 && stbtt_InitFont(&icons, iconFile.data(), stbtt_GetFontOffsetForIndex(iconFile.data(), 0))) {
+            iconStatus_ = FontStatus::Ok;
+            for (const std::uint32_t c : iconPoints_)
+                if (stbtt_FindGlyphIndex(&icons, int(c)) != 0) iconPoints.push_back(int(c));
+        } else {
+            iconStatus_ = FontStatus::BadFont;
+        }
+    }
+
     std::vector<std::uint8_t> pixels(std::size_t(atlasWidth) * std::size_t(atlasHeight));
     constexpr int kSymbolCount = int(std::size(kSymbols));
-    std::vector<stbtt_packedchar> packed(std::size_t(kCharCount + kSymbolCount));
+    const int iconCount = int(iconPoints.size());
+    std::vector<stbtt_packedchar> packed(std::size_t(kCharCount + kSymbolCount + iconCount));
     int symbolPoints[kSymbolCount];
     for (int i = 0; i < kSymbolCount; ++i) symbolPoints[i] = int(kSymbols[i]);
     stbtt_pack_range ranges[2] = {};
@@ -35,7 +65,16 @@ FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasW
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, pixels.data(), atlasWidth, atlasHeight, 0, 1, nullptr)) return FontStatus::BadFont;
     // Zero: the glyphs did not all fit. A symbol the font lacks packs as an empty box.
-    const int fitted = stbtt_PackFontRanges(&pack, file.data(), 0, ranges, 2);
+    int fitted = stbtt_PackFontRanges(&pack, file.data(), 0, ranges, 2);
+    if (fitted && iconCount > 0) {
+        // Icons are pictures: baked a little larger than the letters, so they stay sharp in bubbles.
+        stbtt_pack_range iconRange{};
+        iconRange.font_size = bakePixelHeight * 1.25f;
+        iconRange.array_of_unicode_codepoints = iconPoints.data();
+        iconRange.num_chars = iconCount;
+        iconRange.chardata_for_range = packed.data() + kCharCount + kSymbolCount;
+        fitted = stbtt_PackFontRanges(&pack, iconFile.data(), 0, &iconRange, 1);
+    }
     stbtt_PackEnd(&pack);
     if (!fitted) return FontStatus::BadFont;
 
@@ -47,7 +86,13 @@ FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasW
     lineHeight_ = float(ascent - descent + lineGap) * scale;
 
     glyphs_.clear();
-    for (const stbtt_packedchar& b : packed) glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        const stbtt_packedchar& b = packed[i];
+        // Icon metrics come out in the icon bake's pixels; kept per letter pixel like the rest.
+        const float k = i >= std::size_t(kCharCount + kSymbolCount) ? 1 / 1.25f : 1.0f;
+        glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff * k, b.yoff * k, b.xadvance * k, k});
+    }
+    iconPoints_.assign(iconPoints.begin(), iconPoints.end());
     pixels_ = std::move(pixels);
     width_ = atlasWidth;
     height_ = atlasHeight;
@@ -55,19 +100,30 @@ FontStatus Font::Load(const std::string& path, float bakePixelHeight, int atlasW
     return FontStatus::Ok;
 }
 
-bool Font::Glyph(std::uint32_t codePoint, float pixelSize, GlyphQuad& quad, float& advance) const {
-    if (glyphs_.empty()) return false;
-    std::size_t index = glyphs_.size();
-    if (codePoint >= std::uint32_t(kFirstChar) && codePoint < std::uint32_t(kFirstChar + kCharCount)) index = codePoint - kFirstChar;
+int Font::IndexOf(std::uint32_t codePoint) const {
+    if (codePoint >= std::uint32_t(kFirstChar) && codePoint < std::uint32_t(kFirstChar + kCharCount)) return int(codePoint) - kFirstChar;
     for (std::size_t i = 0; i < std::size(kSymbols); ++i)
-        if (kSymbols[i] == codePoint) index = std::size_t(kCharCount) + i;
-    if (index >= glyphs_.size()) return false;
+        if (kSymbols[i] == codePoint) return kCharCount + int(i);
+    for (std::size_t i = 0; i < iconPoints_.size(); ++i)
+        if (iconPoints_[i] == codePoint) return kCharCount + int(std::size(kSymbols) + i);
+    return -1;
+}
+
+bool Font::HasGlyph(std::uint32_t codePoint) const {
+    const int index = IndexOf(codePoint);
+    return index >= 0 && std::size_t(index) < glyphs_.size();
+}
+
+bool Font::Glyph(std::uint32_t codePoint, float pixelSize, GlyphQuad& quad, float& advance) const {
+    const int at = IndexOf(codePoint);
+    if (at < 0 || std::size_t(at) >= glyphs_.size()) return false;
+    const std::size_t index = std::size_t(at);
     const Baked& b = glyphs_[index];
     const float s = pixelSize / bakeHeight_;
     // The atlas offsets are y down from the baseline; the UI is y up.
     quad.x0 = b.xoff * s;
-    quad.x1 = (b.xoff + float(b.x1 - b.x0)) * s;
-    quad.y0 = -(b.yoff + float(b.y1 - b.y0)) * s;
+    quad.x1 = (b.xoff + float(b.x1 - b.x0) * b.pixelScale) * s;
+    quad.y0 = -(b.yoff + float(b.y1 - b.y0) * b.pixelScale) * s;
     quad.y1 = -b.yoff * s;
     quad.u0 = float(b.x0) / float(width_);
     quad.u1 = float(b.x1) / float(width_);

@@ -1,9 +1,11 @@
 #pragma once
 // A TrueType font baked into a one-channel glyph atlas (Latin-1 and the few symbols that serve
-// as interface icons, kSymbols), with the layout arithmetic
+// as interface icons, kSymbols), optionally with chosen glyphs of a second, icon font (picture
+// icons at their own code points, drawn like any character), with the layout arithmetic
 // the UI needs: line metrics, string widths and glyph quads in pixels. No GL here; the
 // renderer uploads Pixels() as a texture.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +32,13 @@ public:
 
     // Bakes the font at `bakePixelHeight`. An atlas too small for the glyphs is BadFont.
     FontStatus Load(const std::string& path, float bakePixelHeight = 48, int atlasWidth = 1024, int atlasHeight = 512);
+    // Also bakes these code points of the icon font at `iconPath` into the atlas, at the next
+    // Load. An icon font that cannot be read, or lacks a code point, only costs those icons.
+    void SetIcons(std::string iconPath, std::span<const std::uint32_t> codePoints);
     bool IsLoaded() const { return !pixels_.empty(); }
+    // The status of the icon font at the last Load (IoError when none was set).
+    FontStatus IconStatus() const { return iconStatus_; }
+    bool HasGlyph(std::uint32_t codePoint) const;
 
     int AtlasWidth() const { return width_; }
     int AtlasHeight() const { return height_; }
@@ -52,9 +60,15 @@ private:
     struct Baked {
         unsigned short x0, y0, x1, y1;
         float xoff, yoff, xadvance;
+        float pixelScale;  // letter pixels per atlas pixel: below 1 for the larger-baked icons
     };
     std::vector<std::uint8_t> pixels_;
-    std::vector<Baked> glyphs_;  // Latin-1, then kSymbols in order
+    int IndexOf(std::uint32_t codePoint) const;
+
+    std::vector<Baked> glyphs_;  // Latin-1, then kSymbols in order, then the icons
+    std::string iconPath_;
+    std::vector<std::uint32_t> iconPoints_;  // those the icon font has, after a Load
+    FontStatus iconStatus_ = FontStatus::IoError;
     int width_ = 0;
     int height_ = 0;
     float bakeHeight_ = 1;

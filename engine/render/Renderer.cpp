@@ -156,7 +156,7 @@ bool Renderer::Init(gl::ProcLoader loader, const std::string& fontPath, std::str
     gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(4 * sizeof(float)));
     gl::BindVertexArray(0);
 
-    switch (font_.Load(fontPath)) {
+    switch (font_.Load(fontPath, 48, 1024, 1024)) {
         case FontStatus::Ok: {
             gl::GenTextures(1, &fontTexture_);
             gl::BindTexture(GL_TEXTURE_2D, fontTexture_);
@@ -171,6 +171,7 @@ bool Renderer::Init(gl::ProcLoader loader, const std::string& fontPath, std::str
         case FontStatus::IoError: Log::Warning("renderer: cannot read the font " + fontPath + "; texts are not drawn"); break;
         case FontStatus::BadFont: Log::Warning("renderer: the font " + fontPath + " cannot be used; texts are not drawn"); break;
     }
+    if (font_.IsLoaded() && font_.IconStatus() != FontStatus::Ok) Log::Info("renderer: no icon font; icons are drawn as plain shapes");
     ready_ = true;
     return true;
 }

@@ -4,6 +4,13 @@
 // the interface in screen space (canvases, world-space labels projected onto the screen, the
 // joystick while it is held).
 //
+// World-space labels keep a size on the screen that reads at arm's length: text at least 18
+// pixels high on a 720-pixel screen, more on larger or denser ones. Two world images are
+// drawn as containers of the graphics under them: a "bubble" (a rounded speech bubble with its
+// icons and counts in a row) and a "ring" (a badge: the icon under it in a disc whose ring
+// fills with the image's fill amount, its texts below). World labels under an interface
+// element that takes pointer presses are not drawn: the interface stays readable.
+//
 //   engine::Renderer renderer;
 //   std::string error;
 //   if (!renderer.Init(loader, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error)) ...
@@ -14,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +59,11 @@ public:
     void SetClearColor(Color color) { clearColor_ = color; }
     // The colour an Image with this sprite name is drawn in (times the image's own colour).
     void SetSpriteColor(const std::string& sprite, Color color) { sprites_[sprite] = color; }
+    // Before Init: the icon font whose glyphs at these code points are baked with the letters.
+    void SetIconFont(const std::string& path, std::span<const std::uint32_t> codePoints) { font_.SetIcons(path, codePoints); }
+    // An Image with this sprite name is drawn as this icon glyph in its colour; without the
+    // glyph (no icon font) as a rounded square of the colour.
+    void SetSpriteIcon(const std::string& sprite, std::uint32_t codePoint) { spriteIcons_[sprite] = codePoint; }
 
     // Screen-space shapes of the window's own (pixels, origin bottom-left), drawn over the world
     // and its labels and under every canvas, from the camera the frame is seen by.
@@ -91,6 +104,7 @@ private:
     UiBatch batch_;
     std::vector<ShadowVertex> shadowVertices_;
     std::unordered_map<std::string, Color> sprites_;
+    std::unordered_map<std::string, std::uint32_t> spriteIcons_;
     RenderStats stats_;
     OverlayHook overlay_;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -45,16 +46,29 @@ namespace {
 
 // World-space labels: a font size unit is this many world units, seen at the label's distance.
 constexpr float kWorldFontUnit = 0.016f;
-constexpr float kMinWorldTextPixels = 11;
+// Text seen in the world is never smaller than this many pixels on a 720-pixel screen.
+constexpr float kMinWorldTextPixels = 18;
+constexpr Color kBubbleInk{0.16f, 0.17f, 0.24f, 1};
+
+// Pixels per interface pixel of a 720p screen: the screen's shorter side, or its density where
+// that asks for more (a small, dense phone screen held at arm's length).
+float InterfaceScale(int width, int height, float dpi) {
+    return std::max(float(std::min(width, height)) / 720.0f, dpi / 320.0f);
+}
 
 struct Painter {
     UiBatch& batch;
     const Font& font;
     const std::unordered_map<std::string, Color>& sprites;
+    const std::unordered_map<std::string, std::uint32_t>& icons;
 
     Color SpriteColor(const Image& image) const {
         auto it = sprites.find(image.Sprite());
         return it == sprites.end() ? image.GetColor() : it->second * image.GetColor();
+    }
+    std::uint32_t IconOf(const Image& image) const {
+        auto it = icons.find(image.Sprite());
+        return it == icons.end() ? 0 : it->second;
     }
 
     // A dark outline keeps light text readable on the light floor; dark text stands on its own.
@@ -70,6 +84,14 @@ struct Painter {
         batch.Text(font, text, rect, pixels, alignment, c);
     }
 
+    // An icon sprite as its glyph; a rounded square of its colour when the font lacks it.
+    void IconOrShape(const engine::Image& image, const Rect& rect, Color c) {
+        const float side = std::min(rect.width, rect.height);
+        const Rect square{rect.Center().x - side * 0.5f, rect.Center().y - side * 0.5f, side, side};
+        if (const std::uint32_t icon = IconOf(image); icon && batch.Icon(font, icon, square, c)) return;
+        batch.RoundedQuad({square.x + side * 0.1f, square.y + side * 0.1f, side * 0.8f, side * 0.8f}, side * 0.18f, c);
+    }
+
     void Image(const engine::Image& image, const Rect& rect, float scale = 1) {
         Color c = SpriteColor(image);
         // A button or switch that cannot be pressed now reads as greyed out.
@@ -77,6 +99,7 @@ struct Painter {
             const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
             c = Color{0.55f + 0.25f * grey, 0.55f + 0.25f * grey, 0.58f + 0.25f * grey, c.a};
         }
+        if (IconOf(image)) return IconOrShape(image, rect, c);
         if (image.Type() == ImageType::Filled && image.GetFillMethod() == FillMethod::Radial360) {
             static const float startOf[] = {180, 90, 0, 270};  // bottom, right, top, left
             batch.Pie(rect, image.FillAmount(), startOf[image.GetFillOrigin() & 3], image.FillClockwise(), c);
@@ -106,6 +129,80 @@ struct Painter {
         }
         for (Transform* child : o.GetTransform().Children()) CanvasTree(child->GetGameObject());
     }
+
+    // The enabled graphics under a container image, depth-first in sibling order.
+    static void Contents(const GameObject& o, std::vector<const Graphic*>& out) {
+        for (const Transform* child : o.GetTransform().Children()) {
+            const GameObject& c = child->GetGameObject();
+            if (!c.ActiveSelf()) continue;
+            if (const auto* image = c.GetComponent<engine::Image>(); image && image->IsEnabled()) out.push_back(image);
+            if (const auto* text = c.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty()) out.push_back(text);
+            Contents(c, out);
+        }
+    }
+
+    // A speech bubble over `at`: its icons and texts in a row on a white rounded card with a tail.
+    Rect Bubble(const engine::Image& bubble, Vector2 at, float textPx) {
+        std::vector<const Graphic*> items;
+        Contents(bubble.GetGameObject(), items);
+        const float iconPx = textPx * 1.6f, gap = textPx * 0.3f, pad = textPx * 0.45f;
+        float width = 0;
+        for (const Graphic* g : items) {
+            const auto* text = dynamic_cast<const Text*>(g);
+            width += (text ? font.LineWidth(text->GetText(), textPx) : iconPx) + gap;
+        }
+        width = std::max(iconPx, width - gap) + 2 * pad;
+        const float height = iconPx + pad;
+        const Rect card{at.x - width * 0.5f, at.y - height * 0.5f, width, height};
+        const Color back = SpriteColor(bubble);
+        batch.RoundedQuad({card.x, card.y - textPx * 0.12f, card.width, card.height}, height * 0.5f, {0, 0, 0.05f, 0.25f * back.a});
+        const float tail = textPx * 0.45f;
+        batch.Disc({at.x, card.y - tail * 0.2f}, tail * 0.7f, back, 12);
+        batch.RoundedQuad(card, height * 0.5f, back);
+        float pen = card.x + pad;
+        for (const Graphic* g : items) {
+            if (const auto* text = dynamic_cast<const Text*>(g)) {
+                const float w = font.LineWidth(text->GetText(), textPx);
+                batch.Text(font, text->GetText(), {pen, card.y, w + 2, card.height}, textPx, TextAlignment::MiddleLeft, kBubbleInk);
+                pen += w + gap;
+            } else {
+                const auto& image = static_cast<const engine::Image&>(*g);
+                IconOrShape(image, {pen, card.Center().y - iconPx * 0.5f, iconPx, iconPx}, SpriteColor(image));
+                pen += iconPx + gap;
+            }
+        }
+        return card;
+    }
+
+    // A badge over `at`: the icon in a white disc, the ring round it filling with the image's fill
+    // amount, and the texts below on a dark pill.
+    Rect Badge(const engine::Image& ring, Vector2 at, float textPx) {
+        std::vector<const Graphic*> items;
+        Contents(ring.GetGameObject(), items);
+        const float radius = textPx * 1.7f, width = textPx * 0.4f;
+        const Color fill = SpriteColor(ring);
+        batch.Disc({at.x, at.y - textPx * 0.15f}, radius + width, {0, 0, 0.05f, 0.25f}, 40);
+        batch.Disc(at, radius, {1, 1, 1, 0.95f}, 40);
+        batch.Ring(at, radius + width, radius, {0.2f, 0.22f, 0.3f, 0.55f});
+        batch.Ring(at, radius + width, radius, fill, ring.FillAmount());
+        Rect bounds{at.x - radius - width, at.y - radius - width, 2 * (radius + width), 2 * (radius + width)};
+        float below = at.y - radius - width - textPx * 0.2f;
+        for (const Graphic* g : items) {
+            if (const auto* text = dynamic_cast<const Text*>(g)) {
+                const float w = font.LineWidth(text->GetText(), textPx) + textPx;
+                const Rect pill{at.x - w * 0.5f, below - textPx * 1.3f, w, textPx * 1.3f};
+                batch.RoundedQuad(pill, pill.height * 0.5f, {0.12f, 0.14f, 0.22f, 0.85f});
+                batch.Text(font, text->GetText(), pill, textPx, TextAlignment::MiddleCenter, text->GetColor());
+                bounds = Rect::MinMax(std::min(bounds.XMin(), pill.XMin()), pill.YMin(), std::max(bounds.XMax(), pill.XMax()), bounds.YMax());
+                below = pill.YMin() - textPx * 0.15f;
+            } else {
+                const auto& image = static_cast<const engine::Image&>(*g);
+                const float side = radius * 1.3f;
+                IconOrShape(image, {at.x - side * 0.5f, at.y - side * 0.5f, side, side}, SpriteColor(image));
+            }
+        }
+        return bounds;
+    }
 };
 
 int Depth(const Transform& t) {
@@ -114,14 +211,46 @@ int Depth(const Transform& t) {
     return d;
 }
 
+bool IsContainer(const Graphic& g) {
+    const auto* image = dynamic_cast<const Image*>(&g);
+    return image && (image->Sprite() == "bubble" || image->Sprite() == "ring");
+}
+
+// Drawn by a container above it.
+bool InContainer(const Graphic& g) {
+    for (const Transform* p = g.GetTransform().Parent(); p; p = p->Parent())
+        if (const Image* image = p->GetGameObject().GetComponent<Image>(); image && image->IsEnabled() && IsContainer(*image)) return true;
+    return false;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) { return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax(); }
+
+// The screen rects of the interface elements that take presses (panels, buttons, the balance).
+void Blockers(GameObject& o, std::vector<Rect>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    if (const UiRect* rect = o.GetComponent<UiRect>())
+        if (const Image* image = o.GetComponent<Image>(); image && image->IsEnabled() && image->RaycastTarget() && image->GetColor().a > 0.05f)
+            out.push_back(rect->ScreenRect());
+    for (Transform* child : o.GetTransform().Children()) Blockers(child->GetGameObject(), out);
+}
+
 }  // namespace
 
 void Renderer::DrawInterface(Scene& scene, int width, int height) {
     batch_.Clear();
-    Painter painter{batch_, font_, sprites_};
+    Painter painter{batch_, font_, sprites_, spriteIcons_};
+
+    std::vector<Canvas*> canvases;
+    scene.FindObjectsOfType<Canvas>(canvases);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
 
     // World-space graphics: those outside every canvas, placed where their object projects.
     if (Camera* camera = Camera::Current(scene)) {
+        std::vector<Rect> blockers;
+        for (Canvas* c : canvases)
+            if (c->IsActiveAndEnabled()) Blockers(c->GetGameObject(), blockers);
+        const float scale = InterfaceScale(width, height, scene.Service<Screen>().Dpi());
+        const float minText = kMinWorldTextPixels * scale;
         struct Placed {
             const Graphic* graphic;
             Vector2 at;
@@ -131,43 +260,47 @@ void Renderer::DrawInterface(Scene& scene, int width, int height) {
         };
         std::vector<Graphic*> graphics;
         scene.FindObjectsOfType<Graphic>(graphics);
-        std::vector<Placed> images, texts;
+        std::vector<Placed> placed;
         const float tanHalf = std::tan(camera->FieldOfView() * Mathf::Deg2Rad * 0.5f);
         for (const Graphic* g : graphics) {
-            if (!g->IsActiveAndEnabled() || g->GetGameObject().GetComponentInParent<Canvas>()) continue;
+            if (!g->IsActiveAndEnabled() || g->GetGameObject().GetComponentInParent<Canvas>() || InContainer(*g)) continue;
+            if (const auto* text = dynamic_cast<const Text*>(g); text && text->GetText().empty()) continue;
             const Vector3 s = camera->WorldToScreenPoint(g->GetTransform().Position());
             if (s.z <= camera->NearClipPlane()) continue;
             const float ppu = camera->Orthographic() ? float(height) / (2 * camera->OrthographicSize()) : float(height) / (2 * s.z * tanHalf);
-            const Placed p{g, {s.x, s.y}, ppu * std::fabs(g->GetTransform().LossyScale().y), s.z, Depth(g->GetTransform())};
-            (dynamic_cast<const Text*>(g) ? texts : images).push_back(p);
+            placed.push_back({g, {s.x, s.y}, ppu * std::fabs(g->GetTransform().LossyScale().y), s.z, Depth(g->GetTransform())});
         }
-        // Far first; a parent (a bubble's background) before what sits on it.
-        auto farFirst = [](const Placed& a, const Placed& b) {
+        // Far first, so nearer labels cover farther ones; a parent before what sits on it.
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
             const int za = int(a.z * 2), zb = int(b.z * 2);
             return za != zb ? za > zb : a.depth < b.depth;
-        };
-        std::stable_sort(images.begin(), images.end(), farFirst);
-        std::stable_sort(texts.begin(), texts.end(), farFirst);
-        for (const Placed& p : images) {
-            const auto& image = static_cast<const Image&>(*p.graphic);
-            const bool bubble = image.Sprite() == "bubble";
-            const float w = (bubble ? 1.3f : 0.42f) * p.pixelsPerUnit, h = (bubble ? 0.7f : 0.42f) * p.pixelsPerUnit;
-            painter.Image(image, {p.at.x - w * 0.5f, p.at.y - h * 0.5f, w, h});
-        }
-        for (const Placed& p : texts) {
-            const auto& text = static_cast<const Text&>(*p.graphic);
-            if (text.GetText().empty()) continue;
-            const float pixels = std::max(kMinWorldTextPixels, text.FontSize() * kWorldFontUnit * p.pixelsPerUnit);
-            const float w = font_.LineWidth(text.GetText(), pixels) + 4;
-            const Rect rect{p.at.x - w * 0.5f, p.at.y - pixels * 0.5f, w, pixels};
-            painter.OutlinedText(text.GetText(), rect, pixels, TextAlignment::MiddleCenter, text.GetColor());
+        });
+        // Each label is built into the batch, then taken back out if it lands on the interface.
+        for (const Placed& p : placed) {
+            const std::size_t mark = batch_.Vertices().size();
+            Rect drawn;
+            if (const auto* text = dynamic_cast<const Text*>(p.graphic)) {
+                const float pixels = std::max(minText, text->FontSize() * kWorldFontUnit * p.pixelsPerUnit);
+                const float w = font_.LineWidth(text->GetText(), pixels) + 4;
+                drawn = {p.at.x - w * 0.5f, p.at.y - pixels * 0.5f, w, pixels};
+                painter.OutlinedText(text->GetText(), drawn, pixels, TextAlignment::MiddleCenter, text->GetColor());
+            } else {
+                const auto& image = static_cast<const Image&>(*p.graphic);
+                if (image.Sprite() == "bubble") {
+                    drawn = painter.Bubble(image, p.at, minText);
+                } else if (image.Sprite() == "ring") {
+                    drawn = painter.Badge(image, p.at, minText);
+                } else {
+                    const float side = std::max(minText * 1.6f, 0.42f * p.pixelsPerUnit);
+                    drawn = {p.at.x - side * 0.5f, p.at.y - side * 0.5f, side, side};
+                    painter.Image(image, drawn);
+                }
+            }
+            if (std::any_of(blockers.begin(), blockers.end(), [&](const Rect& b) { return Overlaps(b, drawn); })) batch_.Truncate(mark);
         }
         if (overlay_) overlay_(batch_, *camera, width, height);
     }
 
-    std::vector<Canvas*> canvases;
-    scene.FindObjectsOfType<Canvas>(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     for (Canvas* c : canvases)
         if (c->IsActiveAndEnabled()) painter.CanvasTree(c->GetGameObject());
 

@@ -84,6 +84,43 @@ void UiBatch::Pie(const Rect& r, float amount, float startDegrees, bool clockwis
     }
 }
 
+void UiBatch::Ring(Vector2 centre, float outer, float inner, Color c, float amount, int segments) {
+    amount = Mathf::Clamp01(amount);
+    const int steps = std::max(1, int(std::ceil(float(segments) * amount)));
+    if (amount <= 0) return;
+    // Angles from the top, clockwise: x = sin, y = cos.
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = 2 * Mathf::PI * amount * float(i) / float(steps), a1 = 2 * Mathf::PI * amount * float(i + 1) / float(steps);
+        const Vector2 o0{centre.x + outer * std::sin(a0), centre.y + outer * std::cos(a0)};
+        const Vector2 o1{centre.x + outer * std::sin(a1), centre.y + outer * std::cos(a1)};
+        const Vector2 i0{centre.x + inner * std::sin(a0), centre.y + inner * std::cos(a0)};
+        const Vector2 i1{centre.x + inner * std::sin(a1), centre.y + inner * std::cos(a1)};
+        Vertex(o0.x, o0.y, -1, -1, c);
+        Vertex(o1.x, o1.y, -1, -1, c);
+        Vertex(i1.x, i1.y, -1, -1, c);
+        Vertex(o0.x, o0.y, -1, -1, c);
+        Vertex(i1.x, i1.y, -1, -1, c);
+        Vertex(i0.x, i0.y, -1, -1, c);
+    }
+}
+
+bool UiBatch::Icon(const Font& font, std::uint32_t codePoint, const Rect& rect, Color c) {
+    GlyphQuad q;
+    float advance = 0;
+    if (!font.IsLoaded() || !font.Glyph(codePoint, 1, q, advance) || q.x1 <= q.x0 || q.y1 <= q.y0) return false;
+    // The ink box at size 1, scaled to fit and centred.
+    const float size = std::min(rect.width / (q.x1 - q.x0), rect.height / (q.y1 - q.y0));
+    const float w = (q.x1 - q.x0) * size, h = (q.y1 - q.y0) * size;
+    const float x0 = rect.Center().x - w * 0.5f, y0 = rect.Center().y - h * 0.5f, x1 = x0 + w, y1 = y0 + h;
+    Vertex(x0, y0, q.u0, q.v0, c);
+    Vertex(x1, y0, q.u1, q.v0, c);
+    Vertex(x1, y1, q.u1, q.v1, c);
+    Vertex(x0, y0, q.u0, q.v0, c);
+    Vertex(x1, y1, q.u1, q.v1, c);
+    Vertex(x0, y1, q.u0, q.v1, c);
+    return true;
+}
+
 Rect UiBatch::Text(const Font& font, std::string_view text, const Rect& rect, float size, TextAlignment alignment, Color c) {
     if (!font.IsLoaded() || size <= 0 || text.empty()) return {rect.Center().x, rect.Center().y, 0, 0};
     const int a = int(alignment);

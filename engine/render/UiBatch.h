@@ -2,6 +2,7 @@
 // Screen-space triangles for one interface pass, in pixels with the origin bottom-left: plain
 // quads and discs, pie-shaped fills and text. A vertex with u < 0 is untextured; the others
 // take their alpha from the glyph atlas. CPU only; the renderer uploads Vertices().
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct UiVertex {
 class UiBatch {
 public:
     void Clear() { vertices_.clear(); }
+    // Drops what was added after the first `count` vertices.
+    void Truncate(std::size_t count) {
+        if (count < vertices_.size()) vertices_.resize(count);
+    }
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
 
     void Quad(const Rect& rect, Color color);
@@ -32,6 +37,11 @@ public:
     // The part of `rect` swept from `startDegrees` (0 = up, growing clockwise when `clockwise`)
     // over fraction `amount` of a full turn, as a radial fill clipped to the rect.
     void Pie(const Rect& rect, float amount, float startDegrees, bool clockwise, Color color);
+    // A ring between two radii; with `amount` below 1 only that share of it, from the top,
+    // clockwise.
+    void Ring(Vector2 centre, float outerRadius, float innerRadius, Color color, float amount = 1, int segments = 48);
+    // One glyph (an icon) scaled to fit `rect`, centred; false when the font lacks it.
+    bool Icon(const Font& font, std::uint32_t codePoint, const Rect& rect, Color color);
     // Lines split at '\n', placed by `alignment` inside `rect`; returns the ink's bounds.
     Rect Text(const Font& font, std::string_view utf8, const Rect& rect, float pixelSize, TextAlignment alignment, Color color);
 

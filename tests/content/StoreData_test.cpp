@@ -76,6 +76,8 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"door off the floor", [](json& d) { d["doors"]["backDoorHinge"] = {30, 0, 2}; }, "doors.backDoorHinge: lies outside the floor"},
         {"door that cannot open", [](json& d) { d["doors"]["entranceOpenAngle"] = 0; }, "doors.entranceOpenAngle: expected a number in 1"},
         {"far clip too near", [](json& d) { d["camera"]["farClip"] = 0.2; }, "camera.farClip: expected a number in 10"},
+        {"markings line too wide", [](json& d) { d["markings"]["lineWidth"] = 5; }, "markings.lineWidth: expected a number in 0.02..1"},
+        {"framing closer than authored", [](json& d) { d["camera"]["maxFramingScale"] = 0.5; }, "camera.maxFramingScale: expected a number in 1..10"},
         {"far clip at the near one", [](json& d) { d["camera"]["nearClip"] = 10; d["camera"]["farClip"] = 10; }, "camera.farClip: must lie beyond nearClip"},
         {"dead zone past the rim", [](json& d) { d["joystick"]["deadZone"] = 1.5; }, "joystick.deadZone: expected a number in 0"},
         {"counter without layers", [](json& d) { d["register"]["moneyLayers"] = 0; }, "register.moneyLayers: expected an integer in 1..100"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -79,3 +80,34 @@ TEST(Font, DecodesUtf8AndReplacesMalformedBytes) {
 }
 
 }  // namespace
+
+// Icons of the icon font bake with the letters at their own code points and scale like them; a
+// code point the icon font lacks, or an icon font that is not there, costs only those icons.
+TEST(FontIcons, BakedWithTheLettersOrLeftOutCleanly) {
+    constexpr const char* kIcons = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::uint32_t wanted[] = {0xE323, 0xE312, 0x2603};  // mouse, keyboard, and a snowman it lacks
+    struct Case {
+        const char* iconPath;
+        engine::FontStatus status;
+        bool icons;
+    };
+    for (const Case& c : {Case{kIcons, engine::FontStatus::Ok, true}, Case{"/nonexistent/icons.ttf", engine::FontStatus::IoError, false}}) {
+        if (c.icons && !std::filesystem::exists(kIcons)) continue;
+        engine::Font font;
+        font.SetIcons(c.iconPath, wanted);
+        ASSERT_EQ(font.Load(kFont, 48, 1024, 1024), engine::FontStatus::Ok) << c.iconPath;
+        EXPECT_EQ(font.IconStatus(), c.status) << c.iconPath;
+        EXPECT_TRUE(font.HasGlyph('A'));
+        EXPECT_EQ(font.HasGlyph(0xE323), c.icons) << c.iconPath;
+        EXPECT_FALSE(font.HasGlyph(0x2603)) << "a code point the icon font lacks";
+        if (!c.icons) continue;
+        engine::GlyphQuad small, big;
+        float advance = 0;
+        ASSERT_TRUE(font.Glyph(0xE312, 20, small, advance));
+        ASSERT_TRUE(font.Glyph(0xE312, 40, big, advance));
+        EXPECT_NEAR(big.x1 - big.x0, 2 * (small.x1 - small.x0), 0.05f);
+        EXPECT_GT(small.y1 - small.y0, 10) << "an icon about as tall as the size asked for";
+        EXPECT_LT(small.y1 - small.y0, 24);
+    }
+}

@@ -15,7 +15,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
 #include "game/expansion/ZoneActivation.h"
+#include "game/expansion/ZoneProgressView.h"
 #include "game/goods/GoodsHolder.h"
 #include "game/money/MoneyManager.h"
 #include "support/TempStore.h"
@@ -193,6 +195,37 @@ TEST_P(PaymentTest, TakesFifteenAFrameAndTheRestLast) {
     EXPECT_EQ(s.Z().spawned.size(), 1u);
     EXPECT_EQ(store.Store().GetInt("Money", -1), c.balances.back());
     EXPECT_EQ(s.manager->moneyText->GetText(), MoneyManager::FormatMoney(c.balances.back()));
+}
+
+// The badge's ring shows the paid share frame by frame, full once paid; a free zone reads as paid.
+TEST_F(ZoneTest, TheRingFillsWithThePaidShare) {
+    EXPECT_FLOAT_EQ(ZoneProgressView::PaidShare(0, 0), 1);
+    EXPECT_FLOAT_EQ(ZoneProgressView::PaidShare(90, 90), 0);
+    EXPECT_FLOAT_EQ(ZoneProgressView::PaidShare(120, 90), 0);
+    SetBalance(100);
+    ZoneOptions options;
+    options.price = 90;
+    Session s({options});
+    GameObject& badge = s.scene.CreateObject("Badge");
+    auto& ring = badge.AddComponent<engine::Image>("ring");
+    auto& view = badge.AddComponent<ZoneProgressView>();
+    view._zone = s.Z().zone;
+    view._ring = &ring;
+    view._fullPrice = 90;
+    s.scene.Step(kDt);
+    EXPECT_FLOAT_EQ(ring.FillAmount(), 0);
+    s.Enter();
+    std::vector<float> fills;
+    for (int i = 0; i < 6; ++i) {
+        s.scene.Step(kDt);
+        fills.push_back(ring.FillAmount());
+    }
+    // Paid 15 a frame; the view reads the zone in the frame after each payment at the latest.
+    for (std::size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]);
+    EXPECT_GT(fills[1], 0) << "part paid shows part filled";
+    EXPECT_LT(fills[1], 1);
+    s.Run(0.2f);
+    EXPECT_FLOAT_EQ(ring.FillAmount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, PaymentTest,
