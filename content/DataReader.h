@@ -82,6 +82,7 @@ public:
     std::vector<engine::Vector3> Vec3List(const char* key, std::size_t minCount, std::size_t maxCount, float min,
                                           float max) const;
     engine::Color Colour(const char* key) const;
+    engine::Color Colour(const char* key, engine::Color fallback) const { return Has(key) ? Colour(key) : fallback; }
 
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;
     std::string PathOf(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }

@@ -75,16 +75,19 @@ Quaternion UprightLean(const Vector3& pivot, const Vector3& eye, const Vector3& 
     return Quaternion::FromToRotation(Vector3::Up, up.Normalized());
 }
 
-void DrawnParts(const Visual& v, const Camera* camera, std::vector<DrawnPart>& out) {
+Matrix4x4 DrawnPlacement(const Visual& v, const Camera* camera) {
     const Transform& t = v.GetTransform();
-    Matrix4x4 object = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
-    if (camera)
-        if (const Transform* root = UprightRoot(v)) {
-            const Transform& eye = camera->GetTransform();
-            const Vector3 pivot = root->Position();
-            const Quaternion lean = UprightLean(pivot, eye.Position(), eye.Up());
-            object = Matrix4x4::Translate(pivot) * Matrix4x4::Rotate(lean) * Matrix4x4::Translate(pivot * -1.0f) * object;
-        }
+    const Matrix4x4 object = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+    const Transform* root = camera ? UprightRoot(v) : nullptr;
+    if (!root) return object;
+    const Transform& eye = camera->GetTransform();
+    const Vector3 pivot = root->Position();
+    const Quaternion lean = UprightLean(pivot, eye.Position(), eye.Up());
+    return Matrix4x4::Translate(pivot) * Matrix4x4::Rotate(lean) * Matrix4x4::Translate(pivot * -1.0f) * object;
+}
+
+void DrawnParts(const Visual& v, const Camera* camera, std::vector<DrawnPart>& out) {
+    const Matrix4x4 object = DrawnPlacement(v, camera);
     if (!v.model) {
         out.push_back({v.shape, object * Matrix4x4::Translate(v.offset) * Matrix4x4::Scale(v.size), v.color});
         return;

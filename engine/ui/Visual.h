@@ -94,6 +94,10 @@ class UprightOnScreen : public Component {};
 // whose up axis is `cameraUp`; as little as that takes, none under the screen's middle.
 Quaternion UprightLean(const Vector3& pivot, const Vector3& eye, const Vector3& cameraUp);
 
+// The object's placement as drawn: its transform, leaned upright on the screen when it stands
+// under an UprightOnScreen object and a camera is given.
+Matrix4x4 DrawnPlacement(const Visual& visual, const Camera* camera);
+
 // Where one drawn shape goes in the world.
 struct DrawnPart {
     VisualShape shape;
