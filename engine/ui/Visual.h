@@ -87,7 +87,7 @@ public:
 
 // Marks a figure that stands straight up on the screen: the renderer leans it, and everything
 // under it, about its position towards the camera's vertical, so that figures at the screen's
-// edges do not lie down in the wide view's perspective.
+// edges do not lie down in the wide view.
 class UprightOnScreen : public Component {};
 
 // The lean that makes a line up from `pivot` run straight up the screen of a camera at `eye`

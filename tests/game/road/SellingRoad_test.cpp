@@ -88,7 +88,7 @@ struct ClientLog {
 struct FigureLog {
     int frames = 0, figures = 0;  // frames seen, figure-frames checked
     float worstScreenLean = 0;    // degrees from the screen's vertical
-    float worstRawLean = 0;       // the same without the upright lean: the wide view's perspective
+    float worstRawLean = 0;       // the same without the upright lean: the wide view alone
     float worstShadowOffset = 0;  // metres from the feet, on the floor
     float walkSwing = 0;          // the player's widest leg swing while walking, degrees
     float carryReach = 1;         // the lowest forward part of a carrying arm's direction (1: straight ahead)
