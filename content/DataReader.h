@@ -87,6 +87,7 @@ public:
                                           float max) const;
     std::vector<int> IntList(const char* key, std::size_t minCount, std::size_t maxCount, int min, int max) const;
     engine::Color Colour(const char* key) const;
+    engine::Color Colour(const char* key, engine::Color fallback) const { return Has(key) ? Colour(key) : fallback; }
 
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;
     std::string PathOf(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }

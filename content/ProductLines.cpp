@@ -10,7 +10,6 @@ namespace content {
 namespace {
 
 using Game::ItemType;
-using engine::VisualShape;
 
 template <class Station>
 Game::ProductSpawner& Add(engine::GameObject& o, Game::Inventory& playerStack) {
@@ -29,14 +28,14 @@ Game::ShelfMirror& AddMirror(engine::GameObject& o) {
 }
 
 constexpr std::array<ProductLine, 8> kLines{{
-    {ItemType::Headphone, "HeadPhone", "ShelfHead", "icon_Headphone", VisualShape::Box, &Add<Game::Headphone>, &AddMirror<Game::HeadSpawnerBool>},
-    {ItemType::Laptop, "Laptop", "ShelfLaptop", "icon_Laptop", VisualShape::Box, &Add<Game::Laptop>, &AddMirror<Game::LaptopSpawnerBool>},
-    {ItemType::Keyboard, "KeyBoard", "ShelfKey", "icon_Keyboard", VisualShape::Box, &Add<Game::Keyboard>, &AddMirror<Game::KeyboardSpawnerBool>},
-    {ItemType::Phone, "Phone", "ShelfPhone", "icon_Phone", VisualShape::Box, &Add<Game::Phone>, &AddMirror<Game::PhoneSpawnerBool>},
-    {ItemType::WashingMachine, "Wash", "ShelfWash", "icon_WashingMachine", VisualShape::Box, &Add<Game::Wash>, &AddMirror<Game::WashSpawnerBool>},
-    {ItemType::Mouse, "Mouse", "Shelf", "icon_Mouse", VisualShape::Box, &Add<Game::Spawner>, &AddMirror<Game::MouseBool>},
-    {ItemType::Tv, "Tv", "ShelfTv", "icon_Tv", VisualShape::Box, &Add<Game::Tv>, &AddMirror<Game::TvSpawnerBool>},
-    {ItemType::Freezer, "Freezer", "ShelfFridge", "icon_Freezer", VisualShape::Box, &Add<Game::Freezer>, &AddMirror<Game::FridgeSpawnerBool>},
+    {ItemType::Headphone, "HeadPhone", "ShelfHead", "icon_Headphone", &HeadphoneModel, &Add<Game::Headphone>, &AddMirror<Game::HeadSpawnerBool>},
+    {ItemType::Laptop, "Laptop", "ShelfLaptop", "icon_Laptop", &LaptopModel, &Add<Game::Laptop>, &AddMirror<Game::LaptopSpawnerBool>},
+    {ItemType::Keyboard, "KeyBoard", "ShelfKey", "icon_Keyboard", &KeyboardModel, &Add<Game::Keyboard>, &AddMirror<Game::KeyboardSpawnerBool>},
+    {ItemType::Phone, "Phone", "ShelfPhone", "icon_Phone", &PhoneModel, &Add<Game::Phone>, &AddMirror<Game::PhoneSpawnerBool>},
+    {ItemType::WashingMachine, "Wash", "ShelfWash", "icon_WashingMachine", &WashingMachineModel, &Add<Game::Wash>, &AddMirror<Game::WashSpawnerBool>},
+    {ItemType::Mouse, "Mouse", "Shelf", "icon_Mouse", &MouseModel, &Add<Game::Spawner>, &AddMirror<Game::MouseBool>},
+    {ItemType::Tv, "Tv", "ShelfTv", "icon_Tv", &TvModel, &Add<Game::Tv>, &AddMirror<Game::TvSpawnerBool>},
+    {ItemType::Freezer, "Freezer", "ShelfFridge", "icon_Freezer", &FreezerModel, &Add<Game::Freezer>, &AddMirror<Game::FridgeSpawnerBool>},
 }};
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Visual.h"
+#include "content/prefabs/Models.h"
 #include "game/goods/Enums.h"
 
 namespace Game {
@@ -26,7 +26,7 @@ struct ProductLine {
     std::string_view stationTag;  // the station's volume: the carrier's stack takes this type
     std::string_view shelfTag;    // what staff routes look for
     std::string_view icon;        // the sprite of a client's need bubble
-    engine::VisualShape model;    // the goods' shape; its size and colour are data
+    ProductModel model;           // the goods' model; its size and colour are data
     // Adds the line's station component, fed into `playerStack`.
     Game::ProductSpawner& (*addStation)(engine::GameObject& station, Game::Inventory& playerStack);
     // Adds the line's shelf mirror, the flag that staff and guidance read (MouseBool, ...).

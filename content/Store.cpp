@@ -67,7 +67,7 @@ void Interface(Build& b) {
     b.out.joystick = &BuildJoystick(b.scene, canvas, b.data.joystick);
 }
 
-void Floor(Build& b) { BuildFloor(b.scene, b.data.floor); }
+void Floor(Build& b) { BuildFloor(b.scene, b.data.floor, b.data.models); }
 
 void Player(Build& b) {
     Game::Player& player = BuildPlayer(b.scene, b.out.kit, b.data.player, b.data.money, b.out.joystick.Get());

@@ -16,6 +16,7 @@
 #include "content/prefabs/Hr.h"
 #include "content/prefabs/Interface.h"
 #include "content/prefabs/Markings.h"
+#include "content/prefabs/Models.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Panel.h"
 #include "content/prefabs/Player.h"
@@ -51,6 +52,7 @@ StoreData ParseStoreData(const std::string& text, const std::string& file) {
     using Reader = void (*)(const DataReader&, StoreData&);
     constexpr Reader kSections[] = {
         ReadFloor,  // first: every position is checked against the floor
+        ReadModels,
         ReadPlayer,
         ReadInterface,
         ReadPanels,

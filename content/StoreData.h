@@ -381,11 +381,38 @@ struct FlagsData {
     int hrStandVisits = 4;  // the staff stand's
 };
 
+// "models" (optional): the colours of the shaped models that the other sections leave open.
+struct OutfitData {
+    engine::Color skin{0.96f, 0.78f, 0.64f, 1};
+    engine::Color hair{0.3f, 0.2f, 0.12f, 1};
+    engine::Color trousers{0.2f, 0.24f, 0.36f, 1};
+    int hairStyle = 0;  // 0 short, 1 ponytail, 2 flat top
+};
+struct ModelsData {
+    // Shoppers take these in turn, copy by copy; the player and staff the first.
+    std::vector<OutfitData> outfits{OutfitData{},
+                                    OutfitData{{0.78f, 0.56f, 0.4f, 1}, {0.1f, 0.08f, 0.07f, 1}, {0.35f, 0.3f, 0.25f, 1}, 1},
+                                    OutfitData{{0.55f, 0.38f, 0.26f, 1}, {0.95f, 0.8f, 0.45f, 1}, {0.15f, 0.15f, 0.18f, 1}, 2},
+                                    OutfitData{{0.99f, 0.86f, 0.74f, 1}, {0.75f, 0.3f, 0.12f, 1}, {0.4f, 0.45f, 0.6f, 1}, 1}};
+    engine::Color shoes{0.15f, 0.14f, 0.16f, 1};
+    engine::Color playerVest{0.99f, 0.8f, 0.15f, 1};  // the player's, over its shirt
+    engine::Color apron{0.2f, 0.6f, 0.35f, 1};        // staff
+    engine::Color plastic{0.16f, 0.17f, 0.2f, 1};     // dark parts of products and machines
+    engine::Color screen{0.12f, 0.2f, 0.32f, 1};
+    engine::Color metal{0.78f, 0.8f, 0.84f, 1};
+    engine::Color cardboard{0.76f, 0.58f, 0.38f, 1};
+    engine::Color tileA{0.9f, 0.88f, 0.84f, 1};  // the floor's checks
+    engine::Color tileB{0.82f, 0.8f, 0.76f, 1};
+    engine::Color glass{0.62f, 0.82f, 0.95f, 1};
+    float tileSize = 2;
+};
+
 struct StoreData {
     std::string file;  // where it was read from, for messages
     std::vector<std::string> warnings;  // what was read past (unknown keys), one line each
 
     FloorData floor;
+    ModelsData models;
     PlayerData player;
     CameraData camera;
     MarkingsData markings;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/prefabs/Models.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/AudioSource.h"
@@ -32,7 +33,8 @@ Game::Cashier& BuildRegister(engine::Scene& scene, const Kit& kit, const Registe
     // Holds the cashier's spot behind the counter and the payment point in front, and no other
     // queue point.
     TriggerBox(o, {0, 1, 0}, {2.6f, 2, 3.6f});
-    Solid(scene, "Counter", &o, {0, 0.5f, 0}, {2.2f, 1.0f, 0.8f}, data.color);
+    GameObject& counter = Solid(scene, "Counter", &o, {0, 0.5f, 0}, {2.2f, 1.0f, 0.8f}, data.color);
+    ShowModel(counter, RegisterModel({2.2f, 1.0f, 0.8f}, data.color, kit.models), 1.0f);
     GameObject& boxPoint = Child(scene, "BoxPoint", o, {0.6f, 1.02f, 0});
     GameObject& moneyStart = Child(scene, "MoneyStart", o, {-0.85f, 1.02f, -0.15f});
     GameObject& audio = Child(scene, "CashAudio", o);

@@ -117,6 +117,7 @@ Game::CleanerAI& BuildRobot(engine::Scene& scene, const RobotData& data, engine:
     agent.SetRadius(0.35f);
     agent.SetSpeed(data.moveSpeed);
 
+    robot.AddComponent<engine::UprightOnScreen>();
     GameObject& model = Child(scene, "Model", robot);
     Piece(scene, model, VisualShape::Cylinder, {0, 0.07f, 0}, {0.82f, 0.1f, 0.82f}, {0.18f, 0.18f, 0.2f, 1});
     Piece(scene, model, VisualShape::Cylinder, {0, 0.2f, 0}, {0.76f, 0.2f, 0.76f}, data.color);

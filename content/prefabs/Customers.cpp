@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "content/prefabs/Models.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/anim/Animator.h"
@@ -18,6 +19,7 @@
 #include "game/customers/ClientSpawner.h"
 #include "game/customers/ClientView.h"
 #include "game/goods/UILookAtCamera.h"
+#include "game/player/CharacterPose.h"
 #include "game/player/MoverAnimations.h"
 
 namespace content {
@@ -70,14 +72,19 @@ std::shared_ptr<const engine::Template> ClientTemplate(const Kit& kit, const Mon
     auto moneyTemplate = kit.moneyTemplate;
     auto characterAnimator = kit.characterAnimator;
     const float flight = money.flightDuration;
-    return std::make_shared<engine::Template>(look.name, [moneyTemplate, flight, characterAnimator, look, clients](GameObject& root) {
+    // Each copy of the look wears the next outfit: hair, skin and trousers vary, the shirt is the look's.
+    auto outfits = std::make_shared<std::vector<std::shared_ptr<const engine::VisualModel>>>();
+    for (const OutfitData& o : kit.models.outfits) outfits->push_back(PersonModel({look.color, o, PersonRole::Shopper}, kit.models));
+    auto next = std::make_shared<std::size_t>(std::hash<std::string>{}(look.name));
+    return std::make_shared<engine::Template>(look.name, [moneyTemplate, flight, characterAnimator, look, clients, outfits, next](GameObject& root) {
         engine::Scene& scene = root.GetScene();
         root.SetTag("Client");
         auto& volume = root.AddComponent<engine::SphereCollider>();
         volume.isTrigger = true;
         volume.center = {0, 0.8f, 0};
         volume.radius = 0.45f;
-        root.AddComponent<engine::Visual>(engine::VisualShape::Capsule, Vector3{0.65f, 1.6f, 0.65f}, look.color, Vector3{0, 0.8f, 0});
+        auto& figure = root.AddComponent<engine::Visual>((*outfits)[(*next)++ % outfits->size()]);
+        root.AddComponent<engine::UprightOnScreen>();
 
         GameObject& holder = Child(scene, "ItemsHolder", root, {0, 0.55f, 0.3f});
         GameObject& boxPoint = Child(scene, "BoxPoint", root, {0, 1.0f, 0.5f});
@@ -102,6 +109,9 @@ std::shared_ptr<const engine::Template> ClientTemplate(const Kit& kit, const Mon
         mover._rotationDuration = clients.rotationDuration;
         auto& animator = root.AddComponent<engine::Animator>(characterAnimator);
         root.AddComponent<Game::MoverAnimations>()._animator = &animator;
+        auto& pose = root.AddComponent<Game::CharacterPose>();
+        pose._animator = &animator;
+        pose._visual = &figure;
 
         // The need bubble: the shelf part (icon and count) or the next target's icon.
         GameObject& bubble = Child(scene, "Bubble", root, {0, 2.3f, 0});

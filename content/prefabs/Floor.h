@@ -8,6 +8,6 @@
 namespace content {
 
 void ReadFloor(const DataReader& root, StoreData& d);
-void BuildFloor(engine::Scene& scene, const FloorData& floor);
+void BuildFloor(engine::Scene& scene, const FloorData& floor, const ModelsData& models = {});
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Visual.h"
 #include "game/goods/Box.h"
+#include "game/goods/HingePose.h"
 #include "game/goods/ItemAnimations.h"
 
 namespace content {
@@ -34,8 +35,9 @@ void ReadGoods(const DataReader& root, StoreData& d) {
     d.goods.boxScaleDuration = goods.Number("boxScaleDuration", 0, 5);
 }
 
-std::shared_ptr<const engine::Template> GoodsTemplate(const ProductData& product, const GoodsData& look) {
-    const engine::VisualShape model = LineOf(product.type).model;
+std::shared_ptr<const engine::Template> GoodsTemplate(const ProductData& product, const GoodsData& look, const ModelsData& models) {
+    // One model for all the line's goods, shared by every copy.
+    std::shared_ptr<const engine::VisualModel> model = LineOf(product.type).model(product.size, product.color, models);
     const float carried = look.carriedScale;
     return std::make_shared<engine::Template>(std::string(Game::ItemTypeName(product.type)), [product, model, carried](GameObject& root) {
         auto& goods = root.AddComponent<Game::Goods>();
@@ -45,12 +47,13 @@ std::shared_ptr<const engine::Template> GoodsTemplate(const ProductData& product
         anim._targetInventoryScale = {carried, carried, carried};
         anim._targetShelfScale = {1, 1, 1};
         anim._targetShelfRotation = {0, 0, 0};
-        root.AddComponent<engine::Visual>(model, product.size, product.color, Vector3{0, product.size.y * 0.5f, 0});
+        root.AddComponent<engine::Visual>(model);
     });
 }
 
 std::shared_ptr<const engine::Template> BoxTemplate(const GoodsData& look, std::shared_ptr<const engine::AnimatorController> controller) {
-    return std::make_shared<engine::Template>("Box", [controller, look](GameObject& root) {
+    std::shared_ptr<const engine::VisualModel> boxModel = BoxModel({0.62f, 0.42f, 0.62f}, look.boxColor);
+    return std::make_shared<engine::Template>("Box", [controller, look, boxModel](GameObject& root) {
         engine::Scene& scene = root.GetScene();
         GameObject& holder = Child(scene, "GoodsHolder", root, {0, 0.05f, 0});
         GameObject& start = Child(scene, "Start", holder, {-0.14f, 0, -0.14f});
@@ -74,7 +77,13 @@ std::shared_ptr<const engine::Template> BoxTemplate(const GoodsData& look, std::
         anims._targetScale = {1, 1, 1};
         anims._targetClientRotation = {0, 0, 0};
         anims._durationScalingAmimation = look.boxScaleDuration;
-        root.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{0.62f, 0.42f, 0.62f}, look.boxColor, Vector3{0, 0.21f, 0});
+        // A cardboard box whose flaps fold shut over the clip that closes it.
+        auto& visual = root.AddComponent<engine::Visual>(boxModel);
+        auto& flaps = root.AddComponent<Game::HingePose>();
+        flaps._animator = &animator;
+        flaps._visual = &visual;
+        flaps._hinges = {{"FlapL", {0, 0, 1}, 1}, {"FlapR", {0, 0, 1}, -1}};
+        flaps._states = {{"Open", -115, false}, {"Closing", 0, true}, {"Closed", 0, false}};
     });
 }
 

@@ -11,7 +11,7 @@ namespace content {
 
 void ReadGoods(const DataReader& root, StoreData& d);
 
-std::shared_ptr<const engine::Template> GoodsTemplate(const ProductData& product, const GoodsData& goods);
+std::shared_ptr<const engine::Template> GoodsTemplate(const ProductData& product, const GoodsData& goods, const ModelsData& models = {});
 std::shared_ptr<const engine::Template> BoxTemplate(const GoodsData& goods,
                                                     std::shared_ptr<const engine::AnimatorController> controller);
 

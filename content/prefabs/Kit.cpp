@@ -84,15 +84,17 @@ const std::shared_ptr<const engine::Template>& Kit::Goods(Game::ItemType type) c
 
 Kit MakeKit(const StoreData& data) {
     Kit kit;
+    kit.models = data.models;
+    kit.products = data.products;
     kit.characterAnimator = CharacterAnimator();
     kit.unitAnimator = UnitAnimator();
     kit.boxAnimator = BoxAnimator();
     kit.lidAnimator = LidAnimator();
-    kit.moneyTemplate = MoneyTemplate(data.money);
+    kit.moneyTemplate = MoneyTemplate(data.money, data.models);
     kit.boxTemplate = BoxTemplate(data.goods, kit.boxAnimator);
     kit.openEffect = Burst("OpenEffect", data.expansion.openEffect);
     kit.confetti = Burst("Confetti", data.expansion.confetti);
-    for (const auto& p : data.products) kit.goods[p.type] = GoodsTemplate(p, data.goods);
+    for (const auto& p : data.products) kit.goods[p.type] = GoodsTemplate(p, data.goods, data.models);
     return kit;
 }
 

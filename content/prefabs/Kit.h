@@ -28,6 +28,8 @@ struct Kit {
     std::shared_ptr<const engine::Template> confetti;
     std::map<Game::ItemType, std::shared_ptr<const engine::Template>> goods;
     engine::Ref<Game::MoneyManager> moneyManager;  // set by the money step
+    ModelsData models;  // the shaped models' colours
+    std::vector<ProductData> products;  // what the goods look like
 
     const std::shared_ptr<const engine::Template>& Goods(Game::ItemType type) const;
 };

@@ -1,5 +1,7 @@
 #include "content/prefabs/Money.h"
 
+#include "content/prefabs/Models.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -68,16 +70,16 @@ Game::MoneyManager& BuildMoneyManager(engine::Scene& scene, const MoneyData& mon
     return manager;
 }
 
-std::shared_ptr<const Template> MoneyTemplate(const MoneyData& money) {
-    const engine::Color color = money.color;
-    return std::make_shared<Template>("Money", [color](GameObject& root) {
+std::shared_ptr<const Template> MoneyTemplate(const MoneyData& money, const ModelsData&) {
+    std::shared_ptr<const engine::VisualModel> bills = BillsModel({0.36f, 0.05f, 0.2f}, money.color);
+    return std::make_shared<Template>("Money", [bills](GameObject& root) {
         root.SetTag("Money");
         root.AddComponent<Game::Money>();
         root.AddComponent<Game::MoneyObj>();
         auto& volume = root.AddComponent<engine::SphereCollider>();
         volume.isTrigger = true;
         volume.radius = 0.2f;
-        root.AddComponent<engine::Visual>(engine::VisualShape::Box, engine::Vector3{0.36f, 0.05f, 0.2f}, color);
+        root.AddComponent<engine::Visual>(bills);
     });
 }
 

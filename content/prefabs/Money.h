@@ -21,7 +21,7 @@ void ReadMoney(const DataReader& root, StoreData& d);
 
 // The balance, with its on-screen text under `canvas` when there is one.
 Game::MoneyManager& BuildMoneyManager(engine::Scene& scene, const MoneyData& money, engine::Transform* canvas);
-std::shared_ptr<const engine::Template> MoneyTemplate(const MoneyData& money);
+std::shared_ptr<const engine::Template> MoneyTemplate(const MoneyData& money, const ModelsData& models = {});
 std::shared_ptr<const engine::Template> FloatingText(const MoneyData& money, bool price);
 // A carrier's pool: its own object, so that reactivating the carrier does not grow it, with the
 // carrier's point to start from.

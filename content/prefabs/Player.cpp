@@ -1,5 +1,6 @@
 #include "content/prefabs/Player.h"
 
+#include "content/prefabs/Models.h"
 #include "content/prefabs/Money.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/anim/Animator.h"
@@ -17,6 +18,7 @@
 #include "game/money/MoneyAnimController.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CameraFraming.h"
+#include "game/player/CharacterPose.h"
 #include "game/player/ModelRotation.h"
 #include "game/player/MoverAnimations.h"
 #include "game/player/PlayerMover.h"
@@ -65,7 +67,8 @@ Game::Player& BuildPlayer(engine::Scene& scene, const Kit& kit, const PlayerData
 
     GameObject& model = Child(scene, "Model", root);
     auto& rotation = model.AddComponent<Game::ModelRotation>();
-    model.AddComponent<engine::Visual>(engine::VisualShape::Capsule, Vector3{0.7f, 1.7f, 0.7f}, data.color, Vector3{0, 0.85f, 0});
+    auto& figure = model.AddComponent<engine::Visual>(PersonModel({data.color, kit.models.outfits.front(), PersonRole::Player}, kit.models));
+    root.AddComponent<engine::UprightOnScreen>();
     // The first goods sits at the holder's own local position inside the holder: half way up.
     GameObject& holder = Child(scene, "ItemsHolder", model, {0, 0.55f, 0.3f});
     GameObject& boxPoint = Child(scene, "BoxPoint", model, {0, 1.0f, 0.55f});
@@ -93,6 +96,9 @@ Game::Player& BuildPlayer(engine::Scene& scene, const Kit& kit, const PlayerData
     mover._player = &player;
     auto& animator = root.AddComponent<engine::Animator>(kit.characterAnimator);
     root.AddComponent<Game::MoverAnimations>()._animator = &animator;
+    auto& pose = root.AddComponent<Game::CharacterPose>();
+    pose._animator = &animator;
+    pose._visual = &figure;
 
     auto& texts = root.AddComponent<Game::MoneyAnimController>();
     texts.moneyAnimPrefab = FloatingText(money, false);

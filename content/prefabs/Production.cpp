@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ProductLines.h"
+#include "content/prefabs/Models.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -46,7 +47,13 @@ Game::ProductSpawner& BuildStation(engine::Scene& scene, const Kit& kit, const S
     GameObject& pad = Child(scene, "Pad", o, {0, 0.02f, 0});
     station.indicatorImage = &pad.AddComponent<engine::Image>("station_pad");
     pad.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{2.2f, 0.04f, 2.2f}, look.padColor).castsShadow = false;
-    Solid(scene, "Machine", &o, {0, 0.7f, 1.6f}, {1.8f, 1.4f, 0.8f}, look.machineColor);
+    GameObject& machine = Solid(scene, "Machine", &o, {0, 0.7f, 1.6f}, {1.8f, 1.4f, 0.8f}, look.machineColor);
+    // Facing the pad in front (-z), its product in the hopper and on its front.
+    const ProductData* product = nullptr;
+    for (const auto& p : kit.products)
+        if (p.type == data.type) product = &p;
+    std::shared_ptr<const engine::VisualModel> shown = product ? line.model(product->size, product->color, kit.models) : nullptr;
+    ShowModel(machine, Turned(*StationModel(look.machineColor, shown.get(), product ? product->size : Vector3{}, kit.models), 180), 1.4f);
     return station;
 }
 

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "content/ProductLines.h"
+#include "content/prefabs/Models.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "game/goods/HingePose.h"
 #include "game/shelving/Garbage.h"
 #include "game/shelving/GarbageAnim.h"
 #include "game/shelving/Shelf.h"
@@ -45,7 +47,7 @@ BuiltShelf BuildShelf(engine::Scene& scene, const Kit& kit, const ShelfData& dat
     TriggerBox(o, {0, 1, -0.8f}, {3.8f, 2, 2.4f});
 
     GameObject& unit = Child(scene, o.Name() + " Unit", o);
-    Solid(scene, "Body", &unit, {0, 0.6f, 0.5f}, {3.2f, 1.2f, 0.8f}, look.color);
+    GameObject& body = Solid(scene, "Body", &unit, {0, 0.6f, 0.5f}, {3.2f, 1.2f, 0.8f}, look.color);
     GameObject& holder = Child(scene, "Holder", unit, {0, 1.2f, 0.5f});
 
     auto& shelf = o.AddComponent<Game::Shelf>();
@@ -56,6 +58,7 @@ BuiltShelf BuildShelf(engine::Scene& scene, const Kit& kit, const ShelfData& dat
         const float z = i < perRow ? -0.15f : 0.15f;
         shelf._options._predefinedItemPositions.push_back({x, 0, z});
     }
+    ShowModel(body, ShelfModel({3.2f, 1.2f, 0.8f}, look.color, shelf._options._predefinedItemPositions, kit.models), 1.2f);
     for (int i = 0; i < data.waitPoints; ++i) {
         const float x = (float(i) - float(data.waitPoints - 1) * 0.5f) * 1.1f;
         GameObject& point = Child(scene, "WaitPoint " + std::to_string(i), o, {x, 0, -1.4f});
@@ -71,7 +74,8 @@ Game::Garbage& BuildGarbage(engine::Scene& scene, const Kit& kit, const GarbageD
     GameObject& o = scene.CreateObject("Garbage");
     o.GetTransform().SetPosition(data.position);
     TriggerBox(o, {0, 1, 0}, {2, 2, 2});
-    Solid(scene, "Bin", &o, {0, 0.45f, 0.6f}, {0.8f, 0.9f, 0.8f}, data.color);
+    GameObject& bin = Solid(scene, "Bin", &o, {0, 0.45f, 0.6f}, {0.8f, 0.9f, 0.8f}, data.color);
+    ShowModel(bin, BinModel({0.8f, 0.9f, 0.8f}, data.color, kit.models), 0.9f);
     GameObject& holder = Child(scene, "Holder", o, {0, 0.9f, 0.6f});
     auto& garbage = o.AddComponent<Game::Garbage>();
     garbage._holder = &holder.GetTransform();
@@ -81,6 +85,11 @@ Game::Garbage& BuildGarbage(engine::Scene& scene, const Kit& kit, const GarbageD
     garbage._options._startItemPoint = &holder.GetTransform();
     auto& animator = o.AddComponent<engine::Animator>(kit.lidAnimator);
     o.AddComponent<Game::GarbageAnim>().animator = &animator;
+    auto& lid = o.AddComponent<Game::HingePose>();
+    lid._animator = &animator;
+    lid._visual = bin.GetComponent<engine::Visual>();
+    lid._hinges = {{"Lid", {1, 0, 0}, 1}};
+    lid._states = {{"Shut", 0, false}, {"Opened", -100, false}};
     return garbage;
 }
 

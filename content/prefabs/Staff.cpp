@@ -4,7 +4,9 @@
 
 #include "content/ProductLines.h"
 #include "content/prefabs/Pieces.h"
+#include "content/prefabs/Models.h"
 #include "engine/anim/Animator.h"
+#include "game/player/CharacterPose.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -132,9 +134,9 @@ StaffMember BuildTier(Shared& s, const StaffMemberData& m) {
     volume.isTrigger = true;
     volume.center = {0, 0.8f, 0};
     volume.radius = 0.45f;
-    root.AddComponent<engine::Visual>(engine::VisualShape::Capsule, Vector3{0.65f, 1.6f, 0.65f}, d.color, Vector3{0, 0.8f, 0});
-    GameObject& cap = Child(scene, "Cap", root);
-    cap.AddComponent<engine::Visual>(engine::VisualShape::Box, Vector3{0.55f, 0.14f, 0.7f}, d.capColor, Vector3{0, 1.62f, 0.08f});
+    PersonLook worker{d.color, s.kit.models.outfits.front(), PersonRole::Staff, d.capColor};
+    auto& figure = root.AddComponent<engine::Visual>(PersonModel(worker, s.kit.models));
+    root.AddComponent<engine::UprightOnScreen>();
     GameObject& holder = Child(scene, "ItemsHolder", root, {0, 0.55f, 0.3f});
     GameObject& boxPoint = Child(scene, "BoxPoint", root, {0, 1.0f, 0.5f});
 
@@ -150,6 +152,9 @@ StaffMember BuildTier(Shared& s, const StaffMemberData& m) {
     agent.SetAcceleration(d.acceleration);
     agent.SetStoppingDistance(d.stoppingDistance);
     auto& animator = root.AddComponent<engine::Animator>(s.kit.unitAnimator);
+    auto& pose = root.AddComponent<Game::CharacterPose>();
+    pose._animator = &animator;
+    pose._visual = &figure;
 
     auto& character = root.AddComponent<Character>();
     static_cast<Game::StaffRouteNodes&>(character) = nodes;

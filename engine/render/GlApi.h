@@ -54,6 +54,8 @@ namespace engine::gl {
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
     X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)              \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                    \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced) \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor) \
     X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                 \
     X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                 \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)        \

@@ -67,7 +67,96 @@ void Hemisphere(std::vector<ProfilePoint>& profile, float centreY, float radius,
     }
 }
 
+// A flat convex polygon from its corners in any order, wound about the outward normal `n`.
+void Polygon(MeshData& m, std::vector<Vector3> corners, Vector3 n) {
+    Vector3 centre{};
+    for (const Vector3& c : corners) centre += c;
+    centre *= 1.0f / float(corners.size());
+    const Vector3 u = (corners.front() - centre).Normalized(), v = Vector3::Cross(n, u);
+    std::sort(corners.begin(), corners.end(), [&](const Vector3& a, const Vector3& b) {
+        return std::atan2(Vector3::Dot(a - centre, v), Vector3::Dot(a - centre, u)) < std::atan2(Vector3::Dot(b - centre, v), Vector3::Dot(b - centre, u));
+    });
+    const auto base = std::uint32_t(m.vertices.size());
+    for (const Vector3& c : corners) m.vertices.push_back({c, n});
+    for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) m.indices.insert(m.indices.end(), {base, base + i, base + i + 1});
+}
+
 }  // namespace
+
+MeshData RoundedBox(float bevel) {
+    if (!(bevel > 0 && bevel < 0.5f)) throw ArgumentError("bevel");
+    // The hull of the 24 points with one coordinate at the face and two pulled in: each of the
+    // 26 directions (faces, edges, corners) keeps the points furthest along it.
+    const float a = 0.5f - bevel, h = 0.5f;
+    std::vector<Vector3> points;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float s : {-h, h})
+            for (float p : {-a, a})
+                for (float q : {-a, a}) {
+                    Vector3 c = axis == 0 ? Vector3{s, p, q} : axis == 1 ? Vector3{p, s, q} : Vector3{p, q, s};
+                    points.push_back(c);
+                }
+    MeshData m;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dz = -1; dz <= 1; ++dz) {
+                if (!dx && !dy && !dz) continue;
+                const Vector3 n = Vector3{float(dx), float(dy), float(dz)}.Normalized();
+                float best = -1e9f;
+                for (const Vector3& p : points) best = std::max(best, Vector3::Dot(p, n));
+                std::vector<Vector3> face;
+                for (const Vector3& p : points)
+                    if (Vector3::Dot(p, n) > best - 1e-4f) face.push_back(p);
+                Polygon(m, face, n);
+            }
+    return m;
+}
+
+MeshData Wedge() {
+    const float h = 0.5f;
+    MeshData m;
+    Polygon(m, {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}, {0, -1, 0});
+    Polygon(m, {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}}, {0, 0, -1});
+    Polygon(m, {{-h, h, -h}, {h, h, -h}, {h, -h, h}, {-h, -h, h}}, Vector3{0, 1, 1}.Normalized());
+    Polygon(m, {{h, -h, -h}, {h, h, -h}, {h, -h, h}}, {1, 0, 0});
+    Polygon(m, {{-h, -h, -h}, {-h, h, -h}, {-h, -h, h}}, {-1, 0, 0});
+    return m;
+}
+
+MeshData Ring(float tube, int segments, int sides) {
+    if (segments < 3) throw ArgumentError("segments");
+    if (sides < 3) throw ArgumentError("sides");
+    if (!(tube > 0 && tube <= 0.5f)) throw ArgumentError("tube");
+    const float r = tube * 0.5f, major = 0.5f - r, yScale = 0.5f / r;
+    MeshData m;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * Mathf::PI * float(s) / float(segments);
+        const float ca = std::cos(a), sa = std::sin(a);
+        for (int k = 0; k <= sides; ++k) {
+            const float b = 2.0f * Mathf::PI * float(k) / float(sides);
+            const float cb = std::cos(b), sb = std::sin(b);
+            const Vector3 p{(major + r * cb) * ca, r * sb * yScale, (major + r * cb) * sa};
+            m.vertices.push_back({p, Vector3{cb * ca, sb / yScale, cb * sa}.Normalized()});
+        }
+    }
+    const int columns = sides + 1;
+    for (int s = 0; s < segments; ++s)
+        for (int k = 0; k < sides; ++k) {
+            const auto i0 = std::uint32_t(s * columns + k), i1 = i0 + 1;
+            const auto j0 = i0 + std::uint32_t(columns), j1 = j0 + 1;
+            m.indices.insert(m.indices.end(), {i0, i1, j0, i1, j1, j0});
+        }
+    return m;
+}
+
+MeshData Cone(int segments) {
+    if (segments < 3) throw ArgumentError("segments");
+    MeshData m;
+    // The side's normal leans up by the slope: radius 0.5 over height 1.
+    Revolve(m, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}}, segments);
+    Disc(m, -0.5f, false, segments);
+    return m;
+}
 
 MeshData Box() {
     MeshData m;
@@ -86,15 +175,6 @@ MeshData Cylinder(int segments) {
     MeshData m;
     Revolve(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);
     Disc(m, 0.5f, true, segments);
-    Disc(m, -0.5f, false, segments);
-    return m;
-}
-
-MeshData Cone(int segments) {
-    if (segments < 3) throw ArgumentError("segments");
-    MeshData m;
-    // The side's normal leans up by the slope: radius 0.5 over height 1.
-    Revolve(m, {{0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}}, segments);
     Disc(m, -0.5f, false, segments);
     return m;
 }

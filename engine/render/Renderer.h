@@ -32,6 +32,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Shader.h"
 #include "engine/render/UiBatch.h"
+#include "engine/ui/Visual.h"
 
 namespace engine {
 
@@ -39,7 +40,8 @@ class Scene;
 class Camera;
 
 struct RenderStats {
-    int meshes = 0;     // visuals and particles drawn
+    int meshes = 0;     // shapes drawn: visuals' parts and particles
+    int drawCalls = 0;  // of the world, one per shape in a frame, and per see-through part
     int shadows = 0;
     int uiVertices = 0;
 };
@@ -84,10 +86,25 @@ private:
     struct ShadowVertex {
         float x, y, z, u, v, alpha;
     };
+    // One drawn shape: its placement's three rows, the columns of its normal matrix, its colour.
+    struct Instance {
+        float model[12];
+        float normal[9];
+        float color[4];
+    };
+    // A run of instances of one mesh, drawn in one call.
+    struct DrawCommand {
+        const GpuMesh* mesh;
+        std::size_t first, count;
+    };
 
     GpuMesh Upload(const MeshData& data);
     static void Release(GpuMesh& mesh);
     const GpuMesh& CapsuleFor(float heightOverWidth);
+    const GpuMesh& MeshOf(const DrawnPart& part);
+    static Instance MakeInstance(const Matrix4x4& model, Color color);
+    std::vector<Instance>& Bucket(const GpuMesh& mesh);
+    void DrawCommands(std::size_t from, std::size_t to);
     void DrawWorld(Scene& scene);
     void DrawInterface(Scene& scene, int width, int height);
 
@@ -95,7 +112,8 @@ private:
     bool es_ = false;
     Color clearColor_{0.55f, 0.72f, 0.86f, 1};
     ShaderProgram lit_, shadow_, ui_;
-    GpuMesh box_, cylinder_, sphere_, cone_;
+    GpuMesh box_, cylinder_, sphere_, roundedBox_, wedge_, ring_, cone_;
+    GLuint instanceVbo_ = 0;
     std::unordered_map<int, GpuMesh> capsules_;  // by height/width in twentieths
     GLuint shadowVao_ = 0, shadowVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
@@ -103,6 +121,12 @@ private:
     Font font_;
     UiBatch batch_;
     std::vector<ShadowVertex> shadowVertices_;
+    // Reused each frame: the shapes of the visuals, sorted into one bucket per mesh, then laid
+    // end to end in one instance buffer.
+    std::vector<DrawnPart> parts_;
+    std::vector<std::pair<const GpuMesh*, std::vector<Instance>>> buckets_;
+    std::vector<Instance> instances_;
+    std::vector<DrawCommand> commands_;
     std::unordered_map<std::string, Color> sprites_;
     std::unordered_map<std::string, std::uint32_t> spriteIcons_;
     RenderStats stats_;

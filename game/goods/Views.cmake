@@ -1,4 +1,5 @@
 target_sources(game PRIVATE
+  HingePose.cpp
   InventoryFillRateView.cpp
   ItemAnimations.cpp
   UILookAtCamera.cpp

@@ -63,6 +63,8 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"wall colour as a name", [](json& d) { d["floor"]["wallColor"] = "white"; }, "floor.wallColor: expected [r, g, b]"},
         {"missing machine colour", [](json& d) { d["production"].erase("machineColor"); }, "production.machineColor: missing"},
         {"missing section", [](json& d) { d.erase("expansion"); }, "expansion: missing"},
+        {"outfit without hair", [](json& d) { d["models"] = {{"outfits", {{{"skin", {1, 0.8, 0.7}}, {"trousers", {0.2, 0.2, 0.3}}}}}}; }, "models.outfits[0].hair: missing"},
+        {"tiles too small", [](json& d) { d["models"] = {{"tileSize", 0.01}}; }, "models.tileSize: expected a number in 0.25..10"},
         {"turn speed of zero", [](json& d) { d["clients"]["angularSpeed"] = 0; }, "clients.angularSpeed: expected a number in 1..3600, got 0"},
         {"empty money pool", [](json& d) { d["player"]["moneyPool"]["size"] = 0; }, "player.moneyPool.size: expected an integer in 1..500"},
         {"shopper pool as text", [](json& d) { d["clients"]["moneyPool"]["size"] = "12"; }, "clients.moneyPool.size: expected an integer"},

@@ -16,6 +16,7 @@ using engine::Vector3;
 struct ShapeCase {
     std::string name;
     std::function<MeshData()> build;
+    bool starShaped = true;  // every face seen from the centre (not a ring's inside)
 };
 
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
@@ -59,7 +60,9 @@ TEST_P(MeshShapes, WindingAndNormalsFaceOutwards) {
         const Vector3 centroid = (a.position + b.position + c.position) * (1.0f / 3.0f);
         const Vector3 normal = (a.normal + b.normal + c.normal);
         ASSERT_GT(Vector3::Dot(face, normal), 0) << GetParam().name << " triangle " << t / 3;
-        ASSERT_GE(Vector3::Dot(normal, centroid), 0) << GetParam().name << " triangle " << t / 3;
+        if (GetParam().starShaped) {
+            ASSERT_GE(Vector3::Dot(normal, centroid), -1e-6f) << GetParam().name << " triangle " << t / 3;
+        }
     }
     EXPECT_LT(degenerate, int(m.indices.size() / 3));
 }
@@ -70,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshShapes,
                                            ShapeCase{"Sphere", [] { return engine::MeshBuilder::Sphere(12, 6); }},
                                            ShapeCase{"CapsuleTall", [] { return engine::MeshBuilder::Capsule(3.0f, 12, 4); }},
                                            ShapeCase{"CapsuleRound", [] { return engine::MeshBuilder::Capsule(1.0f); }},
-                                           ShapeCase{"CapsuleTooShort", [] { return engine::MeshBuilder::Capsule(0.2f); }}),
+                                           ShapeCase{"CapsuleTooShort", [] { return engine::MeshBuilder::Capsule(0.2f); }},
+                                           ShapeCase{"RoundedBox", [] { return engine::MeshBuilder::RoundedBox(0.15f); }},
+                                           ShapeCase{"Wedge", [] { return engine::MeshBuilder::Wedge(); }},
+                                           ShapeCase{"Ring", [] { return engine::MeshBuilder::Ring(0.2f, 12, 8); }, false},
+                                           ShapeCase{"Cone", [] { return engine::MeshBuilder::Cone(8); }}),
                          [](const auto& info) { return info.param.name; });
 
 // Once scaled back to its height, a capsule's caps are round: the cap normals of the squeezed
@@ -93,6 +100,10 @@ TEST(MeshBuilder, RefusesTooFewSegments) {
     EXPECT_THROW(engine::MeshBuilder::Cylinder(2), engine::ArgumentError);
     EXPECT_THROW(engine::MeshBuilder::Sphere(2, 4), engine::ArgumentError);
     EXPECT_THROW(engine::MeshBuilder::Sphere(8, 1), engine::ArgumentError);
+    EXPECT_THROW(engine::MeshBuilder::Ring(0.2f, 2, 8), engine::ArgumentError);
+    EXPECT_THROW(engine::MeshBuilder::Ring(0.7f), engine::ArgumentError);
+    EXPECT_THROW(engine::MeshBuilder::Cone(2), engine::ArgumentError);
+    EXPECT_THROW(engine::MeshBuilder::RoundedBox(0.5f), engine::ArgumentError);
 }
 
 }  // namespace

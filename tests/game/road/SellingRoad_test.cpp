@@ -34,6 +34,10 @@
 #include "game/production/ProductSpawner.h"
 #include "game/shelving/Shelf.h"
 #include "game/tuning/VariableClass.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Visual.h"
+#include "game/player/CharacterPose.h"
 #include "support/SmallShop.h"
 
 namespace {
@@ -80,7 +84,20 @@ struct ClientLog {
     BoxLog* box = nullptr;
 };
 
+// How the figures were drawn over the road, from the renderer's own placement and shadow.
+struct FigureLog {
+    int frames = 0, figures = 0;  // frames seen, figure-frames checked
+    float worstScreenLean = 0;    // degrees from the screen's vertical
+    float worstRawLean = 0;       // the same without the upright lean: the wide view alone
+    float worstShadowOffset = 0;  // metres from the feet, on the floor
+    float walkSwing = 0;          // the player's widest leg swing while walking, degrees
+    float carryReach = 1;         // the lowest forward part of a carrying arm's direction (1: straight ahead)
+    int carryFrames = 0;
+    std::vector<std::string> unmodelled;  // figures drawn without a jointed model
+};
+
 struct RoadRun {
+    FigureLog figures;
     std::vector<Change> stack, shelf, balance;
     std::vector<float> stationFull, shelfStocked;  // script marks
     std::vector<Game::Client*> paymentHolders;     // each change, nullptr when free
@@ -152,9 +169,60 @@ protected:
     static inline RoadRun* run_ = nullptr;
 };
 
+// Every figure standing upright on the screen: the line from its feet along its drawn up axis
+// runs up the screen within a degree, and its shadow lies under its feet.
+void ObserveFigures(SmallShop& shop, FigureLog& log) {
+    const engine::Camera* camera = engine::Camera::Current(shop.scene);
+    if (!camera) return;
+    ++log.frames;
+    std::vector<engine::UprightOnScreen*> figures;
+    shop.scene.FindObjectsOfType(figures);
+    auto screenLean = [&](const Vector3& feet, const Vector3& up) {
+        const Vector3 a = camera->WorldToScreenPoint(feet), b = camera->WorldToScreenPoint(feet + up * 1.7f);
+        return std::atan2(std::fabs(b.x - a.x), b.y - a.y) * 57.29578f;
+    };
+    for (engine::UprightOnScreen* figure : figures) {
+        if (!figure->IsActiveAndEnabled()) continue;
+        std::vector<engine::Visual*> visuals;
+        figure->GetGameObject().GetComponentsInChildren(visuals);
+        const engine::Visual* body = nullptr;
+        for (const engine::Visual* v : visuals)
+            if (v->model && v->model->Joint("Body") >= 0) body = v;
+        if (!body) {
+            log.unmodelled.push_back(figure->GetGameObject().Name());
+            continue;
+        }
+        // Only what the screen shows: past the view's bottom edge, towards the point under the
+        // camera, a line up the screen turns about.
+        const Vector3 feet = figure->GetTransform().Position();
+        const Vector3 seen = camera->WorldToViewportPoint(feet);
+        if (seen.z <= 0 || seen.x < -0.1f || seen.x > 1.1f || seen.y < -0.1f || seen.y > 1.1f) continue;
+        ++log.figures;
+        const engine::Matrix4x4 drawn = engine::DrawnPlacement(*body, camera);
+        const engine::Matrix4x4 raw = engine::DrawnPlacement(*body, nullptr);
+        log.worstScreenLean = std::max(log.worstScreenLean, screenLean(drawn.MultiplyPoint3x4({}), drawn.MultiplyVector(Vector3::Up).Normalized()));
+        log.worstRawLean = std::max(log.worstRawLean, screenLean(raw.MultiplyPoint3x4({}), raw.MultiplyVector(Vector3::Up).Normalized()));
+        engine::BlobShadow shadow;
+        if (engine::ShadowOf(*body, shadow))
+            log.worstShadowOffset = std::max(log.worstShadowOffset, Vector3{shadow.centre.x - feet.x, 0, shadow.centre.z - feet.z}.Magnitude());
+        if (figure->GetGameObject().GetComponent<Game::Player>()) {
+            const auto* pose = figure->GetGameObject().GetComponent<Game::CharacterPose>();
+            const auto state = pose ? pose->AppliedPose() : Game::CharacterPose::Pose::Idle;
+            if (state == Game::CharacterPose::Pose::Walk)
+                log.walkSwing = std::max(log.walkSwing, engine::Quaternion::Angle(engine::Quaternion::Identity, body->JointRotation(body->model->Joint("LegL"))));
+            if (state == Game::CharacterPose::Pose::Carry || state == Game::CharacterPose::Pose::CarryWalk) {
+                ++log.carryFrames;
+                for (const char* arm : {"ArmL", "ArmR"})
+                    log.carryReach = std::min(log.carryReach, (body->JointRotation(body->model->Joint(arm)) * Vector3::Down).z);
+            }
+        }
+    }
+}
+
 void SellingRoad::Observe(RoadRun& r) {
     SmallShop& shop = *r.shop;
     const float t = shop.Now();
+    ObserveFigures(shop, r.figures);
     Note(r.stack, t, shop.player->Inventory()->ItemsCount());
     Note(r.shelf, t, shop.shelf->GoodsCount());
     Note(r.balance, t, shop.money->moneyAmount);
@@ -263,6 +331,7 @@ void SellingRoad::Play(RoadRun& r, std::uint64_t seed) {
     options.seed = seed;
     r.shop = std::make_unique<SmallShop>(options);
     SmallShop& shop = *r.shop;
+    shop.scene.Service<engine::Screen>().SetSize(1280, 720);  // the landscape window
     r.startBalance = -1;
     r.price = shop.options.mousePrice;
 
@@ -537,6 +606,24 @@ TEST_P(SellingRoad, CounterMoneyReachesThePlayerAndTheBalance) {
     EXPECT_EQ(run_->shop->cashier->MoneyCount(), 0);
     // Saved at once.
     EXPECT_EQ(run_->shop->store.Store().GetInt(Game::MoneyManager::kMoneyKey, -1), run_->shop->money->moneyAmount);
+}
+
+TEST_P(SellingRoad, FiguresStandUpOnTheScreenWithTheirShadowUnderTheirFeet) {
+    const FigureLog& f = run_->figures;
+    EXPECT_TRUE(f.unmodelled.empty()) << f.unmodelled.front();
+    ASSERT_GT(f.frames, 600);
+    EXPECT_GE(f.figures, f.frames);  // the player on every frame, shoppers on many
+    EXPECT_LE(f.worstScreenLean, 1.0f) << "the wide view alone leans them " << f.worstRawLean << " degrees";
+    EXPECT_LE(f.worstShadowOffset, 0.02f);
+    // The road takes figures to the screen's sides, where the wide view alone lays them down.
+    EXPECT_GT(f.worstRawLean, 10.0f);
+}
+
+TEST_P(SellingRoad, PlayerSwingsItsLegsWalkingAndHoldsItsArmsForwardCarrying) {
+    const FigureLog& f = run_->figures;
+    EXPECT_GT(f.walkSwing, 15.0f);
+    ASSERT_GT(f.carryFrames, 0);
+    EXPECT_GT(f.carryReach, 0.7f);  // both arms reach well forward under the stack, every frame
 }
 
 INSTANTIATE_TEST_SUITE_P(ShoppingLists, SellingRoad, ::testing::Values(1u, 6u, 7u),

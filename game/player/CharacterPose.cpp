@@ -1,0 +1,75 @@
+#include "game/player/CharacterPose.h"
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+
+namespace Game {
+
+using engine::Quaternion;
+
+void CharacterPose::FindJoints() {
+    const engine::Visual* visual = _visual.Get();
+    const engine::VisualModel* model = visual ? visual->model.get() : nullptr;
+    if (model == jointsOf_) return;
+    jointsOf_ = model;
+    if (!model) return;
+    body_ = model->Joint("Body"), head_ = model->Joint("Head");
+    armL_ = model->Joint("ArmL"), armR_ = model->Joint("ArmR");
+    legL_ = model->Joint("LegL"), legR_ = model->Joint("LegR");
+}
+
+CharacterPose::Pose CharacterPose::CurrentPose() const {
+    const engine::Animator* animator = _animator.Get();
+    if (!animator) return Pose::Idle;
+    const engine::AnimatorStateInfo state = animator->GetCurrentStateInfo(0);
+    if (state.IsName("Move")) return Pose::Walk;
+    if (state.IsName("MoveBox")) return Pose::CarryWalk;
+    if (state.IsName("IdleBox")) return Pose::Carry;
+    if (state.IsName("Clean")) return Pose::Clean;
+    return Pose::Idle;
+}
+
+void CharacterPose::Update() {
+    const Pose pose = CurrentPose();
+    const bool walking = pose == Pose::Walk || pose == Pose::CarryWalk;
+    // Strides at the walk's pace; standing breathes four times slower.
+    const float period = walking ? _walkCycle : _walkCycle * 4;
+    phase_ = std::fmod(phase_ + GetTime().DeltaTime() * 2 * engine::Mathf::PI / std::max(period, 0.05f), 2 * engine::Mathf::PI);
+    Apply(pose, phase_);
+}
+
+void CharacterPose::Apply(Pose pose, float phase) {
+    FindJoints();
+    engine::Visual* visual = _visual.Get();
+    if (!visual || !jointsOf_) return;
+    applied_ = pose;
+    const float s = std::sin(phase), c = std::cos(phase);
+    const bool walking = pose == Pose::Walk || pose == Pose::CarryWalk;
+    const bool carrying = pose == Pose::Carry || pose == Pose::CarryWalk;
+    const float legs = walking ? _swing * s : 0;
+    visual->SetJointRotation(legL_, Quaternion::Euler(legs, 0, 0));
+    visual->SetJointRotation(legR_, Quaternion::Euler(-legs, 0, 0));
+    // Positive x swings a hanging limb backwards: the arms go against the legs.
+    float armL = -legs * 0.8f, armR = legs * 0.8f, spreadL = -6, spreadR = 6;
+    float bodyPitch = walking ? 4 : 0, bodyRoll = walking ? 0 : 1.8f * s, headYaw = walking ? 0 : 6 * c;
+    if (carrying) {
+        armL = armR = -62 + (walking ? 4 * s : 0);
+        spreadL = -2, spreadR = 2;
+        bodyPitch = -3;  // leaning back a little under the load
+    }
+    if (pose == Pose::Clean) {
+        armL = -45 + 25 * s, armR = -45 - 25 * s;
+        bodyPitch = 14;
+        headYaw = 0;
+    }
+    visual->SetJointRotation(armL_, Quaternion::Euler(armL, 0, spreadL));
+    visual->SetJointRotation(armR_, Quaternion::Euler(armR, 0, spreadR));
+    visual->SetJointRotation(body_, Quaternion::Euler(bodyPitch, walking ? 5 * s : 0, bodyRoll));
+    visual->SetJointRotation(head_, Quaternion::Euler(0, headYaw, 0));
+    // Two bobs a stride; standing, a breath.
+    visual->poseOffset = {0, walking ? 0.04f * std::fabs(s) : 0.01f * (1 + c), 0};
+}
+
+}  // namespace Game
