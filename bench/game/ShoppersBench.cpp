@@ -6,7 +6,7 @@
 //
 // Reported per shopper per frame: the whole frame (Scene::Step), the Navigation stage (the
 // crowd) on its own, and the rest, which is the game's own cost. The goal: the game's cost per
-// shopper at 800 shoppers within 1.5x of that at 50.
+// shopper at 800 shoppers within 1.3x of that at 50.
 //
 // The staff road: the same shops, each stocked by one hired Staff-tier worker on its route
 // instead of the stocker bot. Reported per worker per frame, the goal: the game's cost per
@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
     return bench_support::RunWithRatios(
         argc, argv,
         {
-            {"BM_SellingRoad/shoppers:800/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.5,
+            {"BM_SellingRoad/shoppers:800/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.3,
              "game cost per shopper per frame, 800 vs. 50 shoppers"},
             {"BM_SellingRoad/shoppers:200/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.5,
              "game cost per shopper per frame, 200 vs. 50 shoppers"},

@@ -1,5 +1,6 @@
 #include "content/prefabs/Shelving.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/ProductLines.h"
@@ -15,6 +16,10 @@
 namespace content {
 
 using engine::GameObject;
+
+namespace {
+constexpr float kWaitPointSpacing = 1.1f;  // along the shelf's front
+}  // namespace
 
 void ReadShelving(const DataReader& root, StoreData& d) {
     for (const auto& s : root.Items("shelves", 1, kMaxLinePlaces)) {
@@ -43,8 +48,11 @@ BuiltShelf BuildShelf(engine::Scene& scene, const Kit& kit, const ShelfData& dat
     o.SetTag(std::string(line.shelfTag));
     o.GetTransform().SetPosition(data.position);
     o.GetTransform().SetRotation(engine::Quaternion::Euler(0, data.rotationY, 0));
-    // The volume covers the front of the shelf, where carriers stand and clients wait.
-    TriggerBox(o, {0, 1, -0.8f}, {3.8f, 2, 2.4f});
+    // The volume covers the front of the shelf, where carriers stand and clients wait: a client
+    // is served only after coming into it, so a line of wait points longer than the shelf
+    // widens it to reach the outermost (3 points or fewer keep the shelf's own width).
+    const float waitLine = kWaitPointSpacing * float(data.waitPoints - 1) + 1.6f;
+    TriggerBox(o, {0, 1, -0.8f}, {std::max(3.8f, waitLine), 2, 2.4f});
 
     GameObject& unit = Child(scene, o.Name() + " Unit", o);
     GameObject& body = Solid(scene, "Body", &unit, {0, 0.6f, 0.5f}, {3.2f, 1.2f, 0.8f}, look.color);
@@ -60,7 +68,7 @@ BuiltShelf BuildShelf(engine::Scene& scene, const Kit& kit, const ShelfData& dat
     }
     ShowModel(body, ShelfModel({3.2f, 1.2f, 0.8f}, look.color, shelf._options._predefinedItemPositions, kit.models), 1.2f);
     for (int i = 0; i < data.waitPoints; ++i) {
-        const float x = (float(i) - float(data.waitPoints - 1) * 0.5f) * 1.1f;
+        const float x = (float(i) - float(data.waitPoints - 1) * 0.5f) * kWaitPointSpacing;
         GameObject& point = Child(scene, "WaitPoint " + std::to_string(i), o, {x, 0, -1.4f});
         shelf._clientWaitPoints.emplace_back(&point.AddComponent<Game::ClientTargetPoint>());
     }

@@ -51,6 +51,8 @@ public:
     int ExecutionOrder() const { return executionOrder_; }
     // The type overrides one of the trigger calls; physics skips the others.
     bool HasTriggerCalls() const { return (ticks_ & kTriggerCalls) != 0; }
+    // The type overrides the stay call, which comes every step an overlap lasts.
+    bool HasTriggerStay() const { return (ticks_ & kTriggerStay) != 0; }
 
     template <class T>
     T* GetComponent() const;
@@ -95,7 +97,7 @@ private:
     friend class Scene;
     friend class GameObject;
 
-    enum Tick : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerCalls = 8 };
+    enum Tick : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerCalls = 8, kTriggerStay = 16 };
     template <class T>
     static constexpr unsigned TicksOf();
 
@@ -137,6 +139,13 @@ constexpr bool OwnsTriggerCalls() {
     else
         return true;
 }
+template <class T>
+constexpr bool OwnsTriggerStay() {
+    if constexpr (requires { &T::OnTriggerStay; })
+        return IsOwnTrigger<decltype(&T::OnTriggerStay)>::value;
+    else
+        return true;
+}
 }  // namespace detail
 
 template <class T>
@@ -147,6 +156,7 @@ constexpr unsigned Component::TicksOf() {
     if constexpr (detail::IsOwnTick<decltype(&T::FixedUpdate)>::value) t |= kFixedUpdate;
     if constexpr (detail::IsOwnTick<decltype(&T::LateUpdate)>::value) t |= kLateUpdate;
     if constexpr (detail::OwnsTriggerCalls<T>()) t |= kTriggerCalls;
+    if constexpr (detail::OwnsTriggerStay<T>()) t |= kTriggerStay;
     return t;
 }
 

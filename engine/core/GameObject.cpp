@@ -14,6 +14,11 @@ const std::vector<Component*>& GameObject::TriggerListeners() const {
     return triggerListeners_;
 }
 
+const std::vector<Component*>& GameObject::StayListeners() const {
+    if (!triggerListenersValid_) RefreshTriggerListeners();
+    return stayListeners_;
+}
+
 int GameObject::TriggerListenerOrder() const {
     if (!triggerListenersValid_) RefreshTriggerListeners();
     return triggerListenerOrder_;
@@ -21,10 +26,12 @@ int GameObject::TriggerListenerOrder() const {
 
 void GameObject::RefreshTriggerListeners() const {
     triggerListeners_.clear();
+    stayListeners_.clear();
     triggerListenerOrder_ = 0;
     for (const auto& c : components_) {
         if (!c->HasTriggerCalls()) continue;
         triggerListeners_.push_back(c.get());
+        if (c->HasTriggerStay()) stayListeners_.push_back(c.get());
         triggerListenerOrder_ = std::min(triggerListenerOrder_, c->ExecutionOrder());
     }
     triggerListenersValid_ = true;

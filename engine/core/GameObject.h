@@ -70,6 +70,9 @@ public:
     // them), kept until a component is added or removed or one changes its execution order.
     // Re-read after running any of them: a callback may add components.
     const std::vector<Component*>& TriggerListeners() const;
+    // Those of them that override the stay call, in the same order: the only ones a lasting
+    // overlap is told about each step.
+    const std::vector<Component*>& StayListeners() const;
     // The lowest execution order among them, or 0 when none is lower.
     int TriggerListenerOrder() const;
 
@@ -92,6 +95,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     void RefreshTriggerListeners() const;
     mutable std::vector<Component*> triggerListeners_;
+    mutable std::vector<Component*> stayListeners_;
     mutable int triggerListenerOrder_ = 0;
     mutable bool triggerListenersValid_ = false;
 };

@@ -242,22 +242,32 @@ void UniformGrid::Query(const Aabb& box, std::vector<std::uint32_t>& out) {
 
 // PersistentGrid ---------------------------------------------------------------------------------
 
-int PersistentGrid::Column(double x) const {
-    const double c = std::floor((x - originX_) * inv_);
-    return c >= 0 ? int(std::min(c, double(cols_ - 1))) : 0;  // also NaN to zero
+int PersistentGrid::Column(const Level& level, double x) const {
+    const double c = std::floor((x - originX_) * level.inv);
+    return c >= 0 ? int(std::min(c, double(level.cols - 1))) : 0;  // also NaN to zero
 }
 
-int PersistentGrid::Row(double z) const {
-    const double c = std::floor((z - originZ_) * inv_);
-    return c >= 0 ? int(std::min(c, double(rows_ - 1))) : 0;
+int PersistentGrid::Row(const Level& level, double z) const {
+    const double c = std::floor((z - originZ_) * level.inv);
+    return c >= 0 ? int(std::min(c, double(level.rows - 1))) : 0;
 }
 
 std::uint32_t PersistentGrid::CellOf(const Aabb& b) const {
-    const double fit = double(cell_) * kFit;
-    if (double(b.max.x - b.min.x) > fit || double(b.max.z - b.min.z) > fit || !(b.max.x >= b.min.x) ||
-        !(b.max.z >= b.min.z))
-        return kWide;
-    return std::uint32_t(Row(b.min.z)) * std::uint32_t(cols_) + std::uint32_t(Column(b.min.x));
+    if (!(b.max.x >= b.min.x) || !(b.max.z >= b.min.z)) return kWide;
+    const double width = std::max(double(b.max.x - b.min.x), double(b.max.z - b.min.z));
+    for (const Level& level : levels_) {
+        if (width > double(level.cell) * kFit) continue;
+        return level.first + std::uint32_t(Row(level, b.min.z)) * std::uint32_t(level.cols) +
+               std::uint32_t(Column(level, b.min.x));
+    }
+    return kWide;
+}
+
+PersistentGrid::Level* PersistentGrid::LevelOf(std::uint32_t cell) {
+    if (cell == kWide) return nullptr;
+    for (std::size_t k = levels_.size(); k-- > 0;)
+        if (cell >= levels_[k].first) return &levels_[k];
+    return nullptr;
 }
 
 void PersistentGrid::Rebuild(const std::vector<Aabb>& boxes, const std::vector<std::uint8_t>& flags) {
@@ -283,14 +293,27 @@ void PersistentGrid::Rebuild(const std::vector<Aabb>& boxes, const std::vector<s
     const double maxCells = 4.0 * double(count) + 64;
     const double wantCells = (double(maxX - minX) / cell + 1) * (double(maxZ - minZ) / cell + 1);
     if (wantCells > maxCells) cell *= std::sqrt(wantCells / maxCells);
-    cell_ = float(cell);
-    inv_ = 1.0 / double(cell_);
     originX_ = minX;
     originZ_ = minZ;
-    cols_ = std::max(1, int(std::min((double(maxX) - minX) * inv_, maxCells)) + 1);
-    rows_ = std::max(1, int(std::min((double(maxZ) - minZ) * inv_, maxCells)) + 1);
 
-    cells_.assign(std::size_t(cols_) * std::size_t(rows_), {});
+    // The finest level, then coarser ones until one cell spans the area.
+    levels_.clear();
+    const double span = std::max(double(maxX) - minX, double(maxZ) - minZ);
+    std::uint32_t cells = 0;
+    for (;;) {
+        Level level;
+        level.cell = float(cell);
+        level.inv = 1.0 / double(level.cell);
+        level.cols = std::max(1, int(std::min((double(maxX) - minX) * level.inv, maxCells)) + 1);
+        level.rows = std::max(1, int(std::min((double(maxZ) - minZ) * level.inv, maxCells)) + 1);
+        level.first = cells;
+        cells += std::uint32_t(level.cols) * std::uint32_t(level.rows);
+        levels_.push_back(level);
+        if (cell >= span || levels_.size() == kMaxLevels) break;
+        cell *= 4;
+    }
+
+    cells_.assign(cells, {});
     wide_.clear();
     places_.assign(boxes.size(), {kNowhere, 0});
     count_ = 0;
@@ -312,6 +335,7 @@ void PersistentGrid::Place(std::uint32_t id, const Aabb& box) {
     std::vector<Entry>& list = ListOf(cell);
     places_[id] = {cell, std::uint32_t(list.size())};
     list.push_back({box, id});
+    if (Level* level = LevelOf(cell)) ++level->count;
     ++count_;
 }
 
@@ -325,20 +349,24 @@ void PersistentGrid::Remove(std::uint32_t id) {
     }
     list.pop_back();
     places_[id].cell = kNowhere;
+    if (Level* level = LevelOf(spot.cell)) --level->count;
     --count_;
 }
 
 void PersistentGrid::Query(const Aabb& box, std::vector<std::uint32_t>& out) const {
     if (!built_) return;
-    // Members of a cell have their low corner in it and are at most a cell wide, so those that
-    // can reach the box lie from one cell before it to its far edge.
-    const int x0 = Column(double(box.min.x) - cell_), x1 = Column(box.max.x);
-    const int z0 = Row(double(box.min.z) - cell_), z1 = Row(box.max.z);
-    for (int z = z0; z <= z1; ++z) {
-        const std::size_t row = std::size_t(z) * std::size_t(cols_);
-        for (int x = x0; x <= x1; ++x)
-            for (const Entry& e : cells_[row + std::size_t(x)])
-                if (box.Overlaps(e.box)) out.push_back(e.id);
+    for (const Level& level : levels_) {
+        if (level.count == 0) continue;
+        // Members of a cell have their low corner in it and are at most a cell wide, so those
+        // that can reach the box lie from one cell before it to its far edge.
+        const int x0 = Column(level, double(box.min.x) - level.cell), x1 = Column(level, box.max.x);
+        const int z0 = Row(level, double(box.min.z) - level.cell), z1 = Row(level, box.max.z);
+        for (int z = z0; z <= z1; ++z) {
+            const std::size_t row = level.first + std::size_t(z) * std::size_t(level.cols);
+            for (int x = x0; x <= x1; ++x)
+                for (const Entry& e : cells_[row + std::size_t(x)])
+                    if (box.Overlaps(e.box)) out.push_back(e.id);
+        }
     }
     for (const Entry& e : wide_)
         if (box.Overlaps(e.box)) out.push_back(e.id);

@@ -59,9 +59,12 @@ private:
 // A grid over the ground (XZ) plane kept from step to step: a volume is filed again only when
 // its bounds change, so finding what overlaps the volumes that moved costs about their
 // neighbourhoods, whatever stands still elsewhere. As in UniformGrid, a volume sits in the cell
-// of its low corner and cells are at least as wide as the volumes in them; wider ones are kept
-// aside. Corners outside the area the grid was built for fall into its edge cells, which keeps
-// every answer right (only slower), until the owner builds it again.
+// of its low corner and cells are at least as wide as the volumes in them. Wider ones go to a
+// coarser level over the same area (cells four times as wide, as many levels as the area
+// needs), so that a store's many shelf-sized volumes are not all looked at by every query;
+// only what outgrows the coarsest level is kept aside. Corners outside the area the grid was
+// built for fall into its edge cells, which keeps every answer right (only slower), until the
+// owner builds it again.
 class PersistentGrid {
 public:
     // Sizes the cells for `boxes` (those with a non-zero flag) and files them under their index.
@@ -76,6 +79,10 @@ public:
     std::size_t Count() const { return count_; }
     // How many volumes the cells were sized for.
     std::size_t BuiltFor() const { return builtFor_; }
+    // Levels of cells (the finest first), and the volumes kept aside for being wider than the
+    // coarsest cell.
+    std::size_t Levels() const { return levels_.size(); }
+    std::size_t WideCount() const { return wide_.size(); }
 
 private:
     struct Entry {
@@ -86,21 +93,29 @@ private:
         std::uint32_t cell;
         std::uint32_t at;
     };
+    struct Level {
+        float cell = 1;
+        double inv = 1;
+        int cols = 1, rows = 1;
+        std::uint32_t first = 0;  // its cells' offset in cells_
+        std::size_t count = 0;    // volumes filed in it
+    };
     static constexpr std::uint32_t kNowhere = 0xFFFFFFFFu, kWide = 0xFFFFFFFEu;
+    static constexpr std::size_t kMaxLevels = 8;
 
-    int Column(double x) const;
-    int Row(double z) const;
+    int Column(const Level& level, double x) const;
+    int Row(const Level& level, double z) const;
     std::uint32_t CellOf(const Aabb& box) const;
+    Level* LevelOf(std::uint32_t cell);
     std::vector<Entry>& ListOf(std::uint32_t cell) { return cell == kWide ? wide_ : cells_[cell]; }
 
-    std::vector<std::vector<Entry>> cells_;
+    std::vector<std::vector<Entry>> cells_;  // every level's, the finest first
+    std::vector<Level> levels_;
     std::vector<Entry> wide_;
     std::vector<Spot> places_;  // per id
     std::size_t count_ = 0, builtFor_ = 0;
     bool built_ = false;
-    float cell_ = 1;
-    double inv_ = 1, originX_ = 0, originZ_ = 0;
-    int cols_ = 1, rows_ = 1;
+    double originX_ = 0, originZ_ = 0;
 };
 
 }  // namespace engine

@@ -383,6 +383,10 @@ void PhysicsWorld::CollectEvents() {
         nextPairs_.push_back(now({sa, sb}));
         const bool stays = i < pairs_.size() && pairs_[i].Key() == next;
         if (stays) ++i;
+        // A lasting overlap that neither side listens to: nothing to call.
+        if (stays && colliders_[sa].collider->GetGameObject().StayListeners().empty() &&
+            colliders_[sb].collider->GetGameObject().StayListeners().empty())
+            continue;
         events_.push_back({stays ? Call::Stay : Call::Enter, nextPairs_.back(), colliders_[sa].collider,
                            colliders_[sb].collider});
     }
@@ -421,7 +425,8 @@ bool PhysicsWorld::Send(const Event& e, bool toA, Collider*& a, Collider*& b) {
     const Call call = e.call;
     for (std::size_t k = 0;; ++k) {
         // Read again each time: a callback may add a component, which joins at the end.
-        const std::vector<Component*>& listeners = (toA ? a : b)->GetGameObject().TriggerListeners();
+        const GameObject& side = (toA ? a : b)->GetGameObject();
+        const std::vector<Component*>& listeners = call == Call::Stay ? side.StayListeners() : side.TriggerListeners();
         if (k >= listeners.size()) return true;
         Component& target = *listeners[k];
         Collider& other = *(toA ? b : a);

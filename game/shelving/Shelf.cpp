@@ -41,14 +41,22 @@ void Shelf::OnTriggerEnter(engine::Collider& other) {
 
     if (Client* client = other.GetComponent<Client>()) {
         int neededNumber = 0;
-        if (client->СurrentTarget.Get() == static_cast<ITarget*>(this) && client->CheckGoodsInList(_prefab.get(), neededNumber))
-            StartJob(SetClientInventory(client, neededNumber));
+        if (client->СurrentTarget.Get() == static_cast<ITarget*>(this) && !IsServing(*client) &&
+            client->CheckGoodsInList(_prefab.get(), neededNumber))
+            _clientJobs.emplace_back(client, StartJob(SetClientInventory(client, neededNumber)));
     }
 }
 
 void Shelf::OnTriggerExit(engine::Collider& other) {
     // Exited goes out for every carrier leaving, also one that filled nothing.
     _fillShelfJobs.Exit(*this, other, Exited);
+}
+
+bool Shelf::IsServing(const Client& client) {
+    std::erase_if(_clientJobs, [](const auto& entry) { return !entry.first || !entry.second.IsRunning(); });
+    for (const auto& [served, job] : _clientJobs)
+        if (served.Get() == &client) return true;
+    return false;
 }
 
 engine::Job Shelf::FillShelf(engine::Ref<CarryInventory> inventory) {

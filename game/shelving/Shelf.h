@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -52,7 +53,12 @@ public:
     ItemType _requiredItemType = ItemType::None;
 
 private:
+    // A client jostled out of the volume and back in while its job runs: a second job would
+    // serve it twice and move it on twice, past the register and then off the end of its route.
+    bool IsServing(const Client& client);
+
     std::vector<engine::Ref<Goods>> _goods;  // the back is the top
+    std::vector<std::pair<engine::Ref<Client>, engine::JobHandle>> _clientJobs;  // running client jobs
     CarrierTransfer _fillShelfJobs;  // the job last started for each carrier kind
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -84,6 +85,81 @@ TEST_P(GridLayouts, MatchesTestingEverything) {
                 if (w.flags[i] && box.Overlaps(w.boxes[i])) expected.push_back(i);
             ASSERT_EQ(hits, expected) << "seed " << seed << " query " << q;
         }
+    }
+}
+
+std::vector<std::uint32_t> Overlapping(const World& w, const Aabb& box) {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t i = 0; i < w.boxes.size(); ++i)
+        if (w.flags[i] && box.Overlaps(w.boxes[i])) out.push_back(i);
+    return out;
+}
+
+// The kept grid answers as testing everything does, after it is built and after volumes move
+// (growing past a cell, shrinking, leaving the area it was built for) or go.
+TEST_P(GridLayouts, KeptGridMatchesTestingEverything) {
+    const Layout& l = GetParam();
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        World w = Make(l, seed);
+        PersistentGrid grid;
+        grid.Rebuild(w.boxes, w.flags);
+        Random rng(seed + 200);
+        auto check = [&](const char* when) {
+            std::vector<std::uint32_t> hits;
+            for (int q = 0; q < 50; ++q) {
+                const float x = rng.Range(-2.f, l.side + 2), z = l.line ? 0.f : rng.Range(-2.f, l.side + 2);
+                const float s = q % 10 == 0 ? l.side : rng.Range(0.f, 3.f);
+                const Aabb box{{x, -0.5f, z}, {x + s, 0.5f, z + s}};
+                hits.clear();
+                grid.Query(box, hits);
+                std::sort(hits.begin(), hits.end());
+                ASSERT_EQ(hits, Overlapping(w, box)) << when << ", seed " << seed << " query " << q;
+            }
+        };
+        check("built");
+        for (std::uint32_t i = 0; i < w.boxes.size(); i += 3) {
+            if (!w.flags[i]) continue;
+            Aabb& b = w.boxes[i];
+            const float x = rng.Range(-0.2f * l.side, 1.2f * l.side), z = l.line ? 0.f : rng.Range(-0.2f * l.side, 1.2f * l.side);
+            const float size = i % 2 ? rng.Range(0.f, l.side * 0.5f) : rng.Range(0.01f, 0.5f);
+            b = {{x, b.min.y, z}, {x + size, b.max.y, z + size}};
+            grid.Place(i, b);
+        }
+        check("moved");
+        for (std::uint32_t i = 1; i < w.boxes.size(); i += 5) {
+            grid.Remove(i);
+            w.flags[i] = 0;
+        }
+        check("some gone");
+        EXPECT_EQ(grid.Count(), std::size_t(std::count_if(w.flags.begin(), w.flags.end(), [](std::uint8_t f) { return f != 0; })));
+    }
+}
+
+// Many volumes a few cells wide among small ones (shelves and shoppers in a big store): they
+// are filed on coarser levels, not kept aside for every query to look at.
+TEST(KeptGrid, VolumesWiderThanACellGoToCoarserLevels) {
+    struct Case {
+        float wide;           // width of every tenth volume
+        std::size_t levels;   // at least
+        std::size_t aside;    // kept aside
+    };
+    for (const Case c : {Case{0.5f, 1, 0}, Case{4, 2, 0}, Case{30, 3, 0}, Case{1000, 1, 100}}) {
+        SCOPED_TRACE(c.wide);
+        World w;
+        for (int i = 0; i < 1000; ++i) {
+            const float x = float(i % 40) * 5, z = float(i / 40) * 5, s = i % 10 == 0 ? c.wide : 0.5f;
+            w.boxes.push_back({{x, 0, z}, {x + s, 1, z + s}});
+            w.flags.push_back(1);
+        }
+        PersistentGrid grid;
+        grid.Rebuild(w.boxes, w.flags);
+        EXPECT_GE(grid.Levels(), c.levels);
+        EXPECT_EQ(grid.WideCount(), c.aside);
+        std::vector<std::uint32_t> hits;
+        const Aabb box{{52, 0, 52}, {53, 1, 53}};
+        grid.Query(box, hits);
+        std::sort(hits.begin(), hits.end());
+        EXPECT_EQ(hits, Overlapping(w, box));
     }
 }
 

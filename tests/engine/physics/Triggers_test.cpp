@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -455,5 +457,77 @@ TEST_F(Triggers, AStandingVolumeMovedIsSeenAtItsNewPlaceInTheNextStep) {
         std::vector<Collider*> found;
         s.Service<PhysicsWorld>().OverlapSphere({0, 0, 0}, 0.1f, LayerMask::Everything(), found, false);
         EXPECT_EQ(found.size(), 1u);
+    }
+}
+
+namespace {
+struct EnterExitOnly : Component {
+    explicit EnterExitOnly(CallLog& log) : log(log) {}
+    void OnTriggerEnter(Collider&) override { log.push_back(GetGameObject().Name() + ".E"); }
+    void OnTriggerExit(Collider&) override { log.push_back(GetGameObject().Name() + ".X"); }
+    CallLog& log;
+};
+struct StayOnly : Component {
+    explicit StayOnly(CallLog& log) : log(log) {}
+    void OnTriggerStay(Collider&) override { log.push_back(GetGameObject().Name() + ".S"); }
+    CallLog& log;
+};
+}  // namespace
+
+// Each step an overlap lasts, only the components that override the stay call are told, in
+// component order; an overlap neither side stays for costs no call at all. Entry and exit still
+// reach every listener.
+TEST(TriggerListeners, StayGoesOnlyToThoseThatListenForIt) {
+    enum Kind { kEnterExit, kStay };
+    struct Row {
+        const char* name;
+        std::vector<Kind> zone, visitor;
+        Lines enter, stay, exit;
+    };
+    const std::vector<Row> rows = {
+        {"no stay listener", {kEnterExit}, {kEnterExit}, {"Zone.E", "Visitor.E"}, {}, {"Zone.X", "Visitor.X"}},
+        {"one side stays", {kEnterExit, kStay}, {kEnterExit}, {"Zone.E", "Visitor.E"}, {"Zone.S"}, {"Zone.X", "Visitor.X"}},
+        {"stay listeners in component order",
+         {kStay, kEnterExit, kStay},
+         {kStay},
+         {"Zone.E"},
+         {"Zone.S", "Zone.S", "Visitor.S"},
+         {"Zone.X"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CallLog log;
+        Scene s;
+        auto make = [&](const char* name, const std::vector<Kind>& kinds, Vector3 at, bool trigger) -> GameObject& {
+            GameObject& o = s.CreateObject(name);
+            o.GetTransform().SetPosition(at);
+            o.AddComponent<SphereCollider>().isTrigger = trigger;
+            for (Kind k : kinds) {
+                if (k == kStay)
+                    o.AddComponent<StayOnly>(log);
+                else
+                    o.AddComponent<EnterExitOnly>(log);
+            }
+            return o;
+        };
+        GameObject& zone = make("Zone", row.zone, {0, 0, 0}, true);
+        GameObject& visitor = make("Visitor", row.visitor, {0.5f, 0, 0}, false);
+        const auto stays = [](const std::vector<Kind>& kinds) {
+            return std::size_t(std::count(kinds.begin(), kinds.end(), kStay));
+        };
+        EXPECT_EQ(zone.StayListeners().size(), stays(row.zone));
+        EXPECT_EQ(visitor.StayListeners().size(), stays(row.visitor));
+        EXPECT_EQ(zone.TriggerListeners().size(), row.zone.size());
+        s.Step(0.02f);
+        Lines enter = log;
+        log.clear();
+        s.Step(0.02f);
+        Lines stay = log;
+        log.clear();
+        visitor.GetTransform().SetPosition({5, 0, 0});
+        s.Step(0.02f);
+        EXPECT_EQ(enter, row.enter);
+        EXPECT_EQ(stay, row.stay);
+        EXPECT_EQ(log, row.exit);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShelvingRig.h"
+#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -293,4 +294,41 @@ TEST(ShelfClients, WantingMoreThanTheCarryCapacityKeepsTheClientAtTheShelf) {
     rig.Run(0.2f);
     EXPECT_EQ(s.client->Inventory()->ItemsCount(), 3);
     EXPECT_EQ(s.client->СurrentTarget.Get(), static_cast<ITarget*>(rig.cashier));
+}
+
+// A waiting client jostled out of the volume and back in, once or more, before it stands at its
+// point: it is served once, by one job. A second job would hand it goods past its count and move
+// it on twice, past the register; a third would find its route empty ("Queue empty").
+TEST(ShelfClients, ClientComingBackIntoTheVolumeIsServedOnce) {
+    struct Case {
+        int reentries;
+        int wanted;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{1, 2}, Case{3, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.reentries << " re-entries, " << c.wanted << " wanted");
+        engine::LogCapture log;
+        ClientShelfRig rig;
+        Shelf& shelf = rig.MakeShelf("mouse", ItemType::Mouse, {0, 0, 0});
+        rig.Stock(shelf, ItemType::Mouse, 6);
+        Shopper s = rig.MakeClient({0, 0, 0}, 2);
+        SeedForWanted(c.wanted, 2);
+        const auto route = rig.Route(shelf);
+        s.client->Init(&route);
+        engine::Transform& t = s.client->GetGameObject().GetTransform();
+        t.SetPosition(s.inside);
+        rig.Run(0.1f);
+        for (int i = 0; i < c.reentries; ++i) {
+            t.SetPosition(s.outside);
+            rig.Run(0.1f);
+            t.SetPosition(s.inside);
+            rig.Run(0.1f);
+        }
+        s.client->IsReachedTarget = true;  // now at its point
+        rig.Run(2);
+
+        EXPECT_EQ(s.client->Inventory()->ItemsCount(), c.wanted);
+        EXPECT_EQ(shelf.GoodsCount(), 6 - c.wanted);
+        EXPECT_EQ(s.client->СurrentTarget.Get(), static_cast<ITarget*>(rig.cashier));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    }
 }
