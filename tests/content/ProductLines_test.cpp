@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TwoLineStore.h"
 #include "content/DataReader.h"
 #include "content/ProductLines.h"
 #include "content/Store.h"
@@ -40,7 +41,7 @@ const std::map<ItemType, ContractTags> kContract{
 
 // The shipped store with a station and a shelf for every line, the later ones behind zones.
 content::StoreData EightLines() {
-    std::ifstream in(content::DefaultStoreDataPath());
+    std::ifstream in(storefloor_test::TwoLineStorePath());
     nlohmann::json doc = nlohmann::json::parse(in);
     doc["products"] = nlohmann::json::array();
     doc["stations"] = nlohmann::json::array();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TwoLineStore.h"
 #include "content/DataReader.h"
 #include "content/StoreData.h"
 #include "support/StoreTrial.h"
@@ -22,7 +23,7 @@ using nlohmann::json;
 namespace {
 
 json ShippedDocument() {
-    std::ifstream in(content::DefaultStoreDataPath());
+    std::ifstream in(storefloor_test::TwoLineStorePath());
     std::stringstream text;
     text << in.rdbuf();
     return json::parse(text.str());
@@ -31,7 +32,7 @@ json ShippedDocument() {
 }  // namespace
 
 TEST(StoreData, TheShippedFileLoads) {
-    content::StoreData d = content::LoadStoreData(content::DefaultStoreDataPath());
+    content::StoreData d = content::LoadStoreData(storefloor_test::TwoLineStorePath());
     EXPECT_GE(d.stations.size(), 2u);
     EXPECT_TRUE(d.shelves.front().zone.empty());
     for (const auto& z : d.zones) EXPECT_EQ(z.price % 15, 0) << z.name;  // the camera gates fire at multiples of 15
@@ -172,7 +173,7 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
 
 // Faults only a text can have: numbers no double holds, nesting, a key given twice.
 TEST(StoreData, BadTextNamesTheFileAndTheEntry) {
-    std::ifstream in(content::DefaultStoreDataPath());
+    std::ifstream in(storefloor_test::TwoLineStorePath());
     std::stringstream shipped;
     shipped << in.rdbuf();
     const std::string text = shipped.str();
@@ -215,6 +216,7 @@ TEST(StoreData, BadTextNamesTheFileAndTheEntry) {
 
 TEST(StoreData, KeysNobodyReadsAreWarnedAboutWithTheirPath) {
     EXPECT_TRUE(content::LoadStoreData(content::DefaultStoreDataPath()).warnings.empty());
+    EXPECT_TRUE(content::LoadStoreData(storefloor_test::TwoLineStorePath()).warnings.empty());
 
     json doc = ShippedDocument();
     doc["floor"]["colour"] = {1, 1, 1};
