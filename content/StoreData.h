@@ -133,6 +133,11 @@ struct RegisterData {
     int moneyRows = 2;
     int moneyColumns = 3;
     int moneyLayers = 12;
+    // The hired cashier: bought on its own price square, then works the register from behind
+    // the counter. No zone: only the player works it.
+    std::string cashierZone;
+    engine::Vector3 cashierSpot{};
+    engine::Color cashierColor{0.95f, 0.75f, 0.2f, 1};
 };
 
 struct ClientLook {
@@ -320,7 +325,7 @@ struct ShellData {
 // arrows, the floor line and the hint under the balance.
 struct GuideSpotData {
     std::string gate;   // the gate's key, "cam2Activated" ...
-    std::string place;  // "station:<Type>", "shelf:<Type>", "zone:<name>", "register" or "upgradeStand"
+    std::string place;  // "station:<Type>", "shelf:<Type>", "zone:<name>", "register", "upgradeStand" or "hrStand"
 };
 struct GuidanceData {
     std::vector<GuideSpotData> spots;  // none: the store has no camera sequences or guides
