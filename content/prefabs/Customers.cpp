@@ -1,5 +1,6 @@
 #include "content/prefabs/Customers.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -44,6 +45,15 @@ void ReadCustomers(const DataReader& root, StoreData& d) {
     c.stackStep = cl.Number("stackStep", 0.01f, 2);
     const DataReader pool = cl.Child("moneyPool");
     c.moneyPool = {pool.Int("size", 1, 100), pool.Number("addedDuration", 0, 5)};
+    // A shopper pays one money item per unit of price, out of its own pool, and the items stay
+    // on the counter until collected: a pool smaller than the dearest basket runs dry half way
+    // through a payment, and that shopper never leaves the till.
+    int dearest = 0;
+    for (const ProductData& p : d.products) dearest = std::max(dearest, p.price);
+    if (const long basket = long(dearest) * c.maxNumberOfOneGoods; c.moneyPool.size < basket)
+        pool.Fail("size", "a shopper may pay " + std::to_string(basket) + " money items (maxNumberOfOneGoods " +
+                              std::to_string(c.maxNumberOfOneGoods) + " of the dearest product at " + std::to_string(dearest) +
+                              "): the pool needs at least as many");
     std::set<std::string> names;
     for (const auto& l : cl.Items("looks", 1, 16)) {
         ClientLook look{l.String("name"), l.Colour("color")};

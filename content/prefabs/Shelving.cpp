@@ -1,5 +1,7 @@
 #include "content/prefabs/Shelving.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "content/ProductLines.h"
@@ -35,14 +37,20 @@ void ReadShelving(const DataReader& root, StoreData& d) {
     d.garbage.color = garbage.Colour("color");
 }
 
+namespace {
+constexpr float kWaitSpacing = 1.1f;  // between two shoppers waiting at a shelf
+}  // namespace
+
 BuiltShelf BuildShelf(engine::Scene& scene, const Kit& kit, const ShelfData& data, const ShelvingData& look) {
     const ProductLine& line = LineOf(data.type);
     GameObject& o = scene.CreateObject(std::string(Game::ItemTypeName(data.type)) + "Shelf");
     o.SetTag(std::string(line.shelfTag));
     o.GetTransform().SetPosition(data.position);
     o.GetTransform().SetRotation(engine::Quaternion::Euler(0, data.rotationY, 0));
-    // The volume covers the front of the shelf, where carriers stand and clients wait.
-    TriggerBox(o, {0, 1, -0.8f}, {3.8f, 2, 2.4f});
+    // The volume covers the front of the shelf, where carriers stand and clients wait: as wide as
+    // the row of wait points, or a shopper at its end is never served.
+    const float waitRow = float(std::max(data.waitPoints - 1, 0)) * kWaitSpacing;
+    TriggerBox(o, {0, 1, -0.8f}, {std::max(3.8f, waitRow + 1.2f), 2, 2.4f});
 
     GameObject& unit = Child(scene, o.Name() + " Unit", o);
     Solid(scene, "Body", &unit, {0, 0.6f, 0.5f}, {3.2f, 1.2f, 0.8f}, look.color);
@@ -57,7 +65,7 @@ BuiltShelf BuildShelf(engine::Scene& scene, const Kit& kit, const ShelfData& dat
         shelf._options._predefinedItemPositions.push_back({x, 0, z});
     }
     for (int i = 0; i < data.waitPoints; ++i) {
-        const float x = (float(i) - float(data.waitPoints - 1) * 0.5f) * 1.1f;
+        const float x = (float(i) - float(data.waitPoints - 1) * 0.5f) * kWaitSpacing;
         GameObject& point = Child(scene, "WaitPoint " + std::to_string(i), o, {x, 0, -1.4f});
         shelf._clientWaitPoints.emplace_back(&point.AddComponent<Game::ClientTargetPoint>());
     }

@@ -46,6 +46,7 @@ content::StoreData EightLines() {
     doc["products"] = nlohmann::json::array();
     doc["stations"] = nlohmann::json::array();
     doc["shelves"] = nlohmann::json::array();
+    doc["clients"]["moneyPool"]["size"] = 16;  // two of the dearest, at 8
     int i = 0;
     for (const auto& [type, tags] : kContract) {
         const std::string name(Game::ItemTypeName(type));

@@ -119,6 +119,10 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"more shoppers than wait points", [](json& d) { d["clients"]["maxClients"] = 4; },
          "clients.maxClients: 4 shoppers at once need as many points wherever they wait, shelves[0].waitPoints has 3, shelves[1].waitPoints has 3"},
         {"more shoppers than queue points", [](json& d) { d["register"]["queuePoints"] = 2; }, "clients.maxClients: 3 shoppers at once need as many points wherever they wait, register.queuePoints has 2"},
+        {"a money pool smaller than the dearest basket", [](json& d) { d["products"][1]["price"] = 7; },
+         "clients.moneyPool.size: a shopper may pay 14 money items (maxNumberOfOneGoods 2 of the dearest product at 7): the pool needs at least as many"},
+        {"a cashier with no zone", [](json& d) { d["register"]["cashier"] = {{"spot", {0, 0, 0}}, {"color", {1, 1, 1}}}; },
+         "register.cashier.zone: the cashier is hired through a zone"},
         // A large value is shown by its start only.
         {"a huge list where a number goes", [](json& d) { d["money"]["startMoney"] = json::array(); for (int i = 0; i < 100000; ++i) d["money"]["startMoney"].push_back(i); },
          "money.startMoney: expected an integer, got [0, 1, 2, 3"},
