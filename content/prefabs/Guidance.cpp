@@ -278,8 +278,7 @@ StoreGuidance BuildGuidance(engine::Scene& scene, const StoreData& d, const Guid
     cams.mbGuideBool = flags && flags->mouseGuide ? flags->mouseGuide.Get() : &Dormant<Game::MouseGuideBool>(absent);
     cams.cashierBool = flags && flags->cashier ? flags->cashier.Get() : &Dormant<Game::CashierBool>(absent);
     cams.colliderBool = flags && flags->standVisits ? flags->standVisits.Get() : &Dormant<Game::ColliderBool>(absent);
-    // No staff desk in this store yet: nobody counts visits there.
-    cams.colliderHrBool = &Dormant<Game::ColliderHrBool>(absent);
+    cams.colliderHrBool = flags && flags->hrStandVisits ? flags->hrStandVisits.Get() : &Dormant<Game::ColliderHrBool>(absent);
 
     if (places.hud) {
         GameObject& o = RoundedBox(scene, "Hint", *places.hud, {0.5f, 1}, {0, -190}, {1000, 80}, Color::Clear, 0);
