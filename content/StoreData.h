@@ -161,6 +161,15 @@ struct ClientsData {
     float stackStep = 0.3f;
     PoolData moneyPool{12, 0.25f};
     std::vector<ClientLook> looks;
+    // More shoppers, more often, as shelves open: {from shelves, maxClients, secondsBetweenSpawn}.
+    // maxClients above is the most any step may ask (the points are laid out for it); no steps:
+    // maxClients and secondsBetweenSpawn throughout.
+    struct Growth {
+        int shelves = 1;
+        int maxClients = 1;
+        float secondsBetweenSpawn = 4;
+    };
+    std::vector<Growth> growth;
 };
 
 // A purchasable spot: it stands where the shelf or station it opens will stand.

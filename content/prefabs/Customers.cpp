@@ -16,6 +16,7 @@
 #include "game/carriers/MoneyGenerator.h"
 #include "game/customers/Client.h"
 #include "game/customers/ClientMover.h"
+#include "game/customers/ClientArrivals.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/customers/ClientView.h"
 #include "game/goods/UILookAtCamera.h"
@@ -61,6 +62,14 @@ void ReadCustomers(const DataReader& root, StoreData& d) {
         if (!names.insert(look.name).second) l.Fail("name", "\"" + look.name + "\" is used twice");
         c.looks.push_back(std::move(look));
     }
+    if (cl.Has("growth"))
+        for (const auto& g : cl.Items("growth", 0, 64)) {
+            ClientsData::Growth step{g.Int("shelves", 0, int(2 * kMaxLinePlaces)), g.Int("maxClients", 0, c.maxClients),
+                                     g.Number("secondsBetweenSpawn", 0, 600)};
+            if (!c.growth.empty() && step.shelves <= c.growth.back().shelves)
+                g.Fail("shelves", "steps must come in rising shelf counts");
+            c.growth.push_back(step);
+        }
     if (int(c.exitPoints.size()) < c.maxClients)
         cl.Fail("exitPoints", "needs at least maxClients (" + std::to_string(c.maxClients) + ") points");
     // Every shopper in the store may wait at one shelf or in the queue at once, each on a point
@@ -145,6 +154,11 @@ Game::ClientSpawner& BuildClientSpawner(engine::Scene& scene, const Kit& kit, co
     spawner._spawnPoint = &spawn.GetTransform();
     spawner._maxClients = clients.maxClients;
     spawner._secondsBetweenSpawn = clients.secondsBetweenSpawn;
+    if (!clients.growth.empty()) {
+        auto& arrivals = o.AddComponent<Game::ClientArrivals>();
+        arrivals.spawner = &spawner;
+        for (const ClientsData::Growth& g : clients.growth) arrivals.steps.push_back({g.shelves, g.maxClients, g.secondsBetweenSpawn});
+    }
     int i = 0;
     for (const Vector3& p : clients.exitPoints) {
         GameObject& point = scene.CreateObject("ExitPoint " + std::to_string(i++));

@@ -121,6 +121,10 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"more shoppers than queue points", [](json& d) { d["register"]["queuePoints"] = 2; }, "clients.maxClients: 3 shoppers at once need as many points wherever they wait, register.queuePoints has 2"},
         {"a money pool smaller than the dearest basket", [](json& d) { d["products"][1]["price"] = 7; },
          "clients.moneyPool.size: a shopper may pay 14 money items (maxNumberOfOneGoods 2 of the dearest product at 7): the pool needs at least as many"},
+        {"arrivals beyond the shoppers' maximum", [](json& d) { d["clients"]["growth"] = {{{"shelves", 1}, {"maxClients", 4}, {"secondsBetweenSpawn", 3}}}; },
+         "clients.growth[0].maxClients: expected an integer in 0..3"},
+        {"arrival steps out of order", [](json& d) { d["clients"]["growth"] = {{{"shelves", 2}, {"maxClients", 3}, {"secondsBetweenSpawn", 3}}, {{"shelves", 1}, {"maxClients", 3}, {"secondsBetweenSpawn", 3}}}; },
+         "clients.growth[1].shelves: steps must come in rising shelf counts"},
         {"a cashier with no zone", [](json& d) { d["register"]["cashier"] = {{"spot", {0, 0, 0}}, {"color", {1, 1, 1}}}; },
          "register.cashier.zone: the cashier is hired through a zone"},
         // A large value is shown by its start only.

@@ -16,6 +16,7 @@
 #include "engine/math/Random.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/carriers/Player.h"
+#include "game/customers/ClientSpawner.h"
 #include "game/checkout/Cashier.h"
 #include "game/deliveries/ProductManager.h"
 #include "game/expansion/CleanerActivation.h"
@@ -38,16 +39,16 @@ Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 struct Store {
     engine::LogCapture quiet;
     testing_support::TempStore temp;
-    content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
-    engine::Scene scene;
-    content::StoreScene store;
-
     Store() {
         Game::VariableClass::ResetToInitialValues();
         engine::DefaultRandom().Seed(5);
         content::BuildStore(scene, data, store);
         scene.Step(kDt);
     }
+    content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    engine::Scene scene;
+    content::StoreScene store;
+
     ~Store() { Game::VariableClass::ResetToInitialValues(); }
 
     void Run(float seconds) {
@@ -147,6 +148,27 @@ TEST(WholeStore, EveryPlaceIsReachableFromTheEntranceBeforeAndAfterEverythingOpe
     for (const content::StoreZone& z : s.store.zones) ASSERT_TRUE(z.zone->interactableObject->ActiveSelf()) << z.name;
     s.Run(0.5f);  // the opened shelves and machines join the mesh
     s.ExpectReachableFromTheEntrance("everything open");
+}
+
+// Shelves bought in an earlier run are among the shoppers' choice again after a restart, and
+// the arrivals grow with them.
+TEST(WholeStore, ARestartPutsTheShelvesBoughtBeforeBackAmongTheShoppersChoice) {
+    Store first;
+    ASSERT_FALSE(first.data.clients.growth.empty());
+    const int before = first.store.spawner->_maxClients;
+    for (const content::StoreZone& z : first.store.zones)
+        if (z.zone->GetComponent<Game::Shelf>() && z.zone->areaPrice <= 600) first.Open(z);
+    first.Run(0.1f);
+    EXPECT_EQ(first.store.spawner->ShelfCount(), 4);
+    EXPECT_GT(first.store.spawner->_maxClients, before) << "more shoppers for more shelves";
+    first.temp.Reopen();  // a restart: what was written is what the next start reads
+
+    engine::Scene scene;
+    content::StoreScene again;
+    content::BuildStore(scene, first.data, again);
+    for (int i = 0; i < 6; ++i) scene.Step(kDt);
+    EXPECT_EQ(again.spawner->ShelfCount(), 4) << "the mouse shelf and the three bought";
+    EXPECT_EQ(again.spawner->_maxClients, first.store.spawner->_maxClients);
 }
 
 // A shopper carrying goods is put at the register's payment point while the player stands far
