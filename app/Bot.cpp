@@ -40,11 +40,11 @@ constexpr float kArrive = 0.35f;
 constexpr double kGiveUpSeconds = 40;
 // Trash this close to the player is cleaned on the way.
 constexpr float kTrashReach = 2.5f;
-// An order is three products (fewer when the stack holds fewer), bought only with money to
-// spare beyond the next store part and this cushion, and not more often than this.
+// An order is three products (fewer when the stack holds fewer), placed only while the next store
+// part is out of reach, with this cushion left, and not more often than this.
 constexpr int kOrderSize = 3;
 constexpr int kOrderCushion = 100;
-constexpr double kOrderEverySeconds = 90;
+constexpr double kOrderEverySeconds = 240;
 // Half the spot's square and the player's reach; a goal index that means "step out first".
 constexpr float kSpotReach = 1.6f;
 constexpr int kStepOut = 1;
@@ -64,8 +64,10 @@ bool Bot::GoalDone() const {
     switch (goal_) {
         case Aim::None: return true;
         case Aim::Zone: {
+            // With the balance spent meanwhile (a purchase still being charged), choose again.
             const auto* zone = store_.zones[std::size_t(goalIndex_)].zone.Get();
-            return !zone || zone->isOpen;
+            const Game::MoneyManager* money = store_.money.Get();
+            return !zone || zone->isOpen || !money || money->moneyAmount < zone->areaPrice;
         }
         case Aim::Register: {
             const Game::Cashier* cashier = store_.cashier.Get();
@@ -181,13 +183,15 @@ bool Bot::ChooseOrder() {
     if (!orders || !money || !store_.orderStand || stack->ItemsCount() > 0 || !orders->selectedProducts.empty() ||
         orders->productCount > 0 || (store_.truck && store_.truck->isMoving) || now - lastOrder_ < kOrderEverySeconds)
         return false;
-    // What is still to buy comes first.
+    // What is still to buy comes first: nothing is ordered while it is affordable, and an order
+    // leaves a cushion.
     int reserve = 0;
-    for (const auto& z : store_.zones)
-        if (z.zone && !z.zone->isOpen && (reserve == 0 || z.zone->areaPrice < reserve)) reserve = z.zone->areaPrice;
+    if (const int next = NextZone(); next >= 0) reserve = store_.zones[std::size_t(next)].zone->areaPrice;
     if (const auto* spot = store_.cleanerSpot.Get(); spot && !spot->isOpen && (reserve == 0 || spot->areaPrice < reserve)) reserve = spot->areaPrice;
     const int count = std::min(kOrderSize, int(stack->Capacity()));
-    if (count <= 0 || money->moneyAmount - reserve - kOrderCushion < count * Game::ProductManager::kProductPrice) return false;
+    if (count <= 0 || (reserve > 0 && money->moneyAmount >= reserve) ||
+        money->moneyAmount - kOrderCushion < count * Game::ProductManager::kProductPrice)
+        return false;
     // The product whose open shelf holds the fewest goods.
     int best = -1, fewest = 1 << 30;
     for (std::size_t i = 0; i < store_.orderTypes.size() && i < orders->productButtons.size(); ++i) {
@@ -242,6 +246,18 @@ bool Bot::ClosePanelInTheWay() {
     return true;
 }
 
+int Bot::NextZone() const {
+    // The cheapest part still closed; of two at one price the shelf, which a line opens with.
+    int best = -1;
+    auto key = [&](const Game::ZoneActivation& z) { return std::pair(z.areaPrice, z.GetComponent<Game::Shelf>() ? 0 : 1); };
+    for (std::size_t i = 0; i < store_.zones.size(); ++i) {
+        const Game::ZoneActivation* zone = store_.zones[i].zone.Get();
+        if (!zone || zone->isOpen) continue;
+        if (best < 0 || key(*zone) < key(*store_.zones[std::size_t(best)].zone)) best = int(i);
+    }
+    return best;
+}
+
 void Bot::Choose() {
     const Game::Player* player = store_.player.Get();
     const Game::MoneyManager* money = store_.money.Get();
@@ -250,17 +266,16 @@ void Bot::Choose() {
     goal_ = Aim::None;
     goalIndex_ = -1;
 
-    // A zone the balance covers, in the order the store lists them.
-    for (std::size_t i = 0; i < store_.zones.size(); ++i) {
-        const auto* zone = store_.zones[i].zone.Get();
-        if (zone && !zone->isOpen && money && money->moneyAmount >= zone->areaPrice && stack->ItemsCount() == 0) {
-            goal_ = Aim::Zone;
-            goalIndex_ = int(i);
-            goalName_ = "zone " + store_.zones[i].name;
-            const engine::GameObject* marker = zone->DeactiveObject.Get();
-            target_ = Flat(marker ? marker->GetTransform().Position() : zone->GetTransform().Position());
-            return;
-        }
+    // The next store part, once the balance covers it.
+    if (const int i = NextZone(); i >= 0 && money && money->moneyAmount >= store_.zones[std::size_t(i)].zone->areaPrice &&
+                                  stack->ItemsCount() == 0) {
+        const auto* zone = store_.zones[std::size_t(i)].zone.Get();
+        goal_ = Aim::Zone;
+        goalIndex_ = i;
+        goalName_ = "zone " + store_.zones[std::size_t(i)].name;
+        const engine::GameObject* marker = zone->DeactiveObject.Get();
+        target_ = Flat(marker ? marker->GetTransform().Position() : zone->GetTransform().Position());
+        return;
     }
     // A worker the balance covers, at the staff stand: it stocks shelves from then on.
     if (WantsHire()) {

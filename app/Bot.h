@@ -32,6 +32,7 @@ private:
     enum class Aim { None, Zone, Register, Shelf, Station, Upgrade, Staff, Trash, CleanerSpot, Order, Unload };
 
     void Choose();
+    int NextZone() const;  // the zone to buy next, -1 when all are open
     bool GoalDone() const;
     void SetGoal(Aim aim, std::string name, const engine::Vector3& target, int index = -1);
 

@@ -81,6 +81,18 @@ void ReportStaff(std::ostream& out, const When& when, const StaffState& was, con
             out << when() << (restored ? " staff upgrade already bought: " : " staff upgrade bought: ") << l.name << " " << l.now << "/4\n";
 }
 
+// Everything the store sells is bought.
+bool Complete(const content::StoreScene& store, const std::array<int, 3>& levels, const StaffState& staff) {
+    // A zone counts once what it opens is there, after its charge has run.
+    for (const content::StoreZone& z : store.zones)
+        if (!z.zone || !z.zone->isOpen || !z.zone->interactableObject || !z.zone->interactableObject->ActiveSelf()) return false;
+    for (int level : levels)
+        if (store.upgrades && level < Game::UpgradeManager::kMaxLevel) return false;
+    if (staff.Hired() < int(staff.members)) return false;
+    if (staff.members > 0 && (staff.capacity < Game::HrManager::kUpgradeLevels || staff.speed < Game::HrManager::kUpgradeLevels)) return false;
+    return !store.cleanerSpot || store.cleanerSpot->isOpen;
+}
+
 std::string Clock(double seconds) {
     const long s = long(seconds + 1e-6);
     char text[32];
@@ -156,6 +168,8 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     ReportStaff(out, now, staff, restored, true);
     staff = restored;
 
+    bool complete = Complete(built, levels, staff);
+    if (complete) result.completedAt = scene.GetTime().TimeSinceStartPrecise();
     const long frames = long(options.minutes * 60.0 / frameTime + 0.5);
     const long framesPerMinute = long(60.0 / frameTime + 0.5);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -170,6 +184,12 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         ReportStaff(out, now, staff, nowStaff, false);
         staff = nowStaff;
         if ((f + 1) % framesPerMinute == 0) out << now() << " balance: " << built.money->moneyAmount << "\n";
+        if (!complete && Complete(built, levels, staff)) {
+            complete = true;
+            result.completedAt = scene.GetTime().TimeSinceStartPrecise();
+            out << now() << " store complete: everything is bought\n";
+            if (options.untilComplete) break;
+        }
     }
     session.Close();
     Game::TrashCleanup::TrashRemoved.Unsubscribe(trashId);
@@ -185,10 +205,12 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     result.productsDelivered = delivered;
     result.staffHired = staff.Hired();
     result.staff = int(staff.members);
+    result.complete = complete;
     // The reproducible fields first; speed, which is not, stays last.
     out << "summary: time=" << Clock(simulated) << " balance=" << result.balance << " served=" << served
         << " zones=" << result.zonesOpen << "/" << result.zones << " upgrades=" << result.upgrades << "/12"
-        << " staff=" << result.staffHired << "/" << result.staff << " trash=" << trash << " orders=" << delivered;
+        << " staff=" << result.staffHired << "/" << result.staff << " trash=" << trash << " orders=" << delivered
+        << " complete=" << (complete ? "yes" : "no");
     if (options.printSpeed) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", wall > 0 ? simulated / wall : 0.0);

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string data;       // empty: the shipped store data
     float frameTime = 1.0f / 60.0f;
     bool printSpeed = true;  // off for comparing two runs line by line
+    bool untilComplete = false;  // stop once everything is bought (within `minutes`)
     std::optional<engine::Vector3> playerAt;  // see SessionOptions
 };
 
@@ -34,6 +35,8 @@ struct RunResult {
     long moneyItemsReceived = 0;
     int trashCleaned = 0;
     int productsDelivered = 0;  // taken onto the player's stack from the unloading area
+    bool complete = false;      // every zone, upgrade, hire, staff upgrade and the cleaner spot bought
+    double completedAt = -1;    // simulated seconds when it became complete; -1: not in this run
 };
 
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);

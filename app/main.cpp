@@ -22,6 +22,7 @@ void Usage(std::FILE* to) {
                  "  --bot         the bot plays, through the on-screen joystick\n"
                  "  --bot-no-orders  headless: the bot places no orders (every coin it spends then shows in the save)\n"
                  "  --minutes M   headless: simulated minutes to run (default 10)\n"
+                 "  --until-complete  headless: stop once everything is bought (or after M minutes)\n"
                  "  --seed S      random seed (default 1)\n"
                  "  --save FILE   the progress store to use (default: the per-user location)\n"
                  "  --data FILE   the store's layout and tuning data (default: the shipped file)\n"
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
             lookAt = true;
         } else if (arg == "--no-vsync") {
             vsync = false;
+        } else if (arg == "--until-complete") {
+            options.untilComplete = true;
         } else if (arg == "--no-speed") {
             options.printSpeed = false;
         } else if (arg == "--help" || arg == "-h") {

@@ -106,7 +106,14 @@ void Shelving(Build& b) {
     }
 }
 
-void Checkout(Build& b) { b.out.cashier = &BuildRegister(b.scene, b.out.kit, b.data.register_); }
+void Checkout(Build& b) {
+    b.out.cashier = &BuildRegister(b.scene, b.out.kit, b.data.register_);
+    const ZoneData* zone = b.data.Zone(b.data.register_.cashierZone);
+    if (!zone) return;
+    engine::GameObject& worker = BuildRegisterCashier(b.scene, *b.out.cashier, b.data.register_);
+    b.out.registerCashier = &worker;
+    b.out.zones.push_back({&BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, b.data.register_.cashierSpot, worker), zone->name});
+}
 
 void Garbage(Build& b) { b.out.garbage = &BuildGarbage(b.scene, b.out.kit, b.data.garbage); }
 
@@ -191,6 +198,7 @@ void Guidance(Build& b) {
         if (const ZoneData* zone = b.data.Zone(sh.zone)) places.prices["shelf:" + std::string(Game::ItemTypeName(sh.type))] = zone->price;
     places.spots["register"] = flat(b.out.cashier->GetTransform().TransformPoint({0, 0, -1.25f}));
     if (b.out.upgradeStand) places.spots["upgradeStand"] = flat(b.out.upgradeStand->GetTransform().Position());
+    if (b.out.hrStand) places.spots["hrStand"] = flat(b.out.hrStand->GetTransform().Position());
     places.player = &b.out.player->GetTransform();
     places.money = b.out.money.Get();
     places.splash = b.out.splash.Get();

@@ -67,6 +67,7 @@ struct StoreScene {
     engine::Ref<engine::Joystick> joystick;
     engine::Ref<Game::MoneyManager> money;
     engine::Ref<Game::Cashier> cashier;
+    engine::Ref<engine::GameObject> registerCashier;  // the hired cashier; off until hired
     engine::Ref<Game::ClientSpawner> spawner;
     engine::Ref<Game::Games> games;
     engine::Ref<Game::Garbage> garbage;

@@ -146,6 +146,11 @@ struct RegisterData {
     int moneyRows = 2;
     int moneyColumns = 3;
     int moneyLayers = 12;
+    // The hired cashier: bought on its own price square, then works the register from behind
+    // the counter. No zone: only the player works it.
+    std::string cashierZone;
+    engine::Vector3 cashierSpot{};
+    engine::Color cashierColor{0.95f, 0.75f, 0.2f, 1};
 };
 
 struct ClientLook {
@@ -169,6 +174,15 @@ struct ClientsData {
     float stackStep = 0.3f;
     PoolData moneyPool{12, 0.25f};
     std::vector<ClientLook> looks;
+    // More shoppers, more often, as shelves open: {from shelves, maxClients, secondsBetweenSpawn}.
+    // maxClients above is the most any step may ask (the points are laid out for it); no steps:
+    // maxClients and secondsBetweenSpawn throughout.
+    struct Growth {
+        int shelves = 1;
+        int maxClients = 1;
+        float secondsBetweenSpawn = 4;
+    };
+    std::vector<Growth> growth;
 };
 
 // A purchasable spot: it stands where the shelf or station it opens will stand.
@@ -333,7 +347,7 @@ struct ShellData {
 // arrows, the floor line and the hint under the balance.
 struct GuideSpotData {
     std::string gate;   // the gate's key, "cam2Activated" ...
-    std::string place;  // "station:<Type>", "shelf:<Type>", "zone:<name>", "register" or "upgradeStand"
+    std::string place;  // "station:<Type>", "shelf:<Type>", "zone:<name>", "register", "upgradeStand" or "hrStand"
 };
 struct GuidanceData {
     std::vector<GuideSpotData> spots;  // none: the store has no camera sequences or guides
@@ -388,12 +402,11 @@ struct OutfitData {
     engine::Color trousers{0.2f, 0.24f, 0.36f, 1};
     int hairStyle = 0;  // 0 short, 1 ponytail, 2 flat top
 };
+// Four outfits for stores whose data gives none (built in code, so one place holds them).
+std::vector<OutfitData> DefaultOutfits();
 struct ModelsData {
     // Shoppers take these in turn, copy by copy; the player and staff the first.
-    std::vector<OutfitData> outfits{OutfitData{},
-                                    OutfitData{{0.78f, 0.56f, 0.4f, 1}, {0.1f, 0.08f, 0.07f, 1}, {0.35f, 0.3f, 0.25f, 1}, 1},
-                                    OutfitData{{0.55f, 0.38f, 0.26f, 1}, {0.95f, 0.8f, 0.45f, 1}, {0.15f, 0.15f, 0.18f, 1}, 2},
-                                    OutfitData{{0.99f, 0.86f, 0.74f, 1}, {0.75f, 0.3f, 0.12f, 1}, {0.4f, 0.45f, 0.6f, 1}, 1}};
+    std::vector<OutfitData> outfits = DefaultOutfits();
     engine::Color shoes{0.15f, 0.14f, 0.16f, 1};
     engine::Color playerVest{0.99f, 0.8f, 0.15f, 1};  // the player's, over its shirt
     engine::Color apron{0.2f, 0.6f, 0.35f, 1};        // staff

@@ -5,6 +5,8 @@
 #include "content/prefabs/Models.h"
 #include "content/prefabs/Pieces.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Visual.h"
 #include "engine/ui/AudioSource.h"
 #include "game/checkout/Cashier.h"
 
@@ -24,6 +26,31 @@ void ReadCheckout(const DataReader& root, StoreData& d) {
     r.moneyRows = reg.Int("moneyRows", 1, 10);
     r.moneyColumns = reg.Int("moneyColumns", 1, 10);
     r.moneyLayers = reg.Int("moneyLayers", 1, 100);
+    if (!reg.Has("cashier")) return;
+    const DataReader c = reg.Child("cashier");
+    r.cashierZone = ZoneRef(c, d);
+    if (r.cashierZone.empty()) c.Fail("zone", "the cashier is hired through a zone: name one");
+    r.cashierSpot = ReadPlace(c, "spot", d.floor);
+    r.cashierColor = c.Colour("color");
+}
+
+GameObject& BuildRegisterCashier(engine::Scene& scene, Game::Cashier& cashier, const RegisterData& data) {
+    // The register is worked by whoever of the "Player" tag stands in its volume, and pays out
+    // only to a Player carrier. So the cashier carries the tag and no carrier: packing goes on
+    // while the player is away, and the takings stay on the counter for the player. It stands
+    // clear of the player's spot and of the money, so it never picks a coin up itself.
+    GameObject& o = scene.CreateObject("RegisterCashier");
+    o.SetTag("Player");
+    o.GetTransform().SetParent(&cashier.GetTransform());
+    o.GetTransform().SetLocalPosition({0.85f, 0, -1.35f});
+    auto& volume = o.AddComponent<engine::SphereCollider>();
+    volume.isTrigger = true;
+    volume.center = {0, 0.8f, 0};
+    volume.radius = 0.3f;
+    GameObject& model = Child(scene, "Model", o);
+    model.AddComponent<engine::Visual>(engine::VisualShape::Capsule, engine::Vector3{0.6f, 1.6f, 0.6f}, data.cashierColor,
+                                       engine::Vector3{0, 0.8f, 0});
+    return o;
 }
 
 Game::Cashier& BuildRegister(engine::Scene& scene, const Kit& kit, const RegisterData& data) {

@@ -1,5 +1,6 @@
 #include "content/prefabs/Customers.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/carriers/MoneyGenerator.h"
 #include "game/customers/Client.h"
 #include "game/customers/ClientMover.h"
+#include "game/customers/ClientArrivals.h"
 #include "game/customers/ClientSpawner.h"
 #include "game/customers/ClientView.h"
 #include "game/goods/UILookAtCamera.h"
@@ -46,6 +48,15 @@ void ReadCustomers(const DataReader& root, StoreData& d) {
     c.stackStep = cl.Number("stackStep", 0.01f, 2);
     const DataReader pool = cl.Child("moneyPool");
     c.moneyPool = {pool.Int("size", 1, 100), pool.Number("addedDuration", 0, 5)};
+    // A shopper pays one money item per unit of price, out of its own pool, and the items stay
+    // on the counter until collected: a pool smaller than the dearest basket runs dry half way
+    // through a payment, and that shopper never leaves the till.
+    int dearest = 0;
+    for (const ProductData& p : d.products) dearest = std::max(dearest, p.price);
+    if (const long basket = long(dearest) * c.maxNumberOfOneGoods; c.moneyPool.size < basket)
+        pool.Fail("size", "a shopper may pay " + std::to_string(basket) + " money items (maxNumberOfOneGoods " +
+                              std::to_string(c.maxNumberOfOneGoods) + " of the dearest product at " + std::to_string(dearest) +
+                              "): the pool needs at least as many");
     std::set<std::string> names;
     for (const auto& l : cl.Items("looks", 1, 16)) {
         ClientLook look{l.String("name"), l.Colour("color")};
@@ -53,6 +64,14 @@ void ReadCustomers(const DataReader& root, StoreData& d) {
         if (!names.insert(look.name).second) l.Fail("name", "\"" + look.name + "\" is used twice");
         c.looks.push_back(std::move(look));
     }
+    if (cl.Has("growth"))
+        for (const auto& g : cl.Items("growth", 0, 64)) {
+            ClientsData::Growth step{g.Int("shelves", 0, int(2 * kMaxLinePlaces)), g.Int("maxClients", 0, c.maxClients),
+                                     g.Number("secondsBetweenSpawn", 0, 600)};
+            if (!c.growth.empty() && step.shelves <= c.growth.back().shelves)
+                g.Fail("shelves", "steps must come in rising shelf counts");
+            c.growth.push_back(step);
+        }
     if (int(c.exitPoints.size()) < c.maxClients)
         cl.Fail("exitPoints", "needs at least maxClients (" + std::to_string(c.maxClients) + ") points");
     // Every shopper in the store may wait at one shelf or in the queue at once, each on a point
@@ -145,6 +164,11 @@ Game::ClientSpawner& BuildClientSpawner(engine::Scene& scene, const Kit& kit, co
     spawner._spawnPoint = &spawn.GetTransform();
     spawner._maxClients = clients.maxClients;
     spawner._secondsBetweenSpawn = clients.secondsBetweenSpawn;
+    if (!clients.growth.empty()) {
+        auto& arrivals = o.AddComponent<Game::ClientArrivals>();
+        arrivals.spawner = &spawner;
+        for (const ClientsData::Growth& g : clients.growth) arrivals.steps.push_back({g.shelves, g.maxClients, g.secondsBetweenSpawn});
+    }
     int i = 0;
     for (const Vector3& p : clients.exitPoints) {
         GameObject& point = scene.CreateObject("ExitPoint " + std::to_string(i++));

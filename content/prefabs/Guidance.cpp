@@ -52,6 +52,7 @@ const P::Gate* GateOf(const std::string& key) {
 bool KnownPlace(const std::string& place, const StoreData& d) {
     if (place == "register") return true;
     if (place == "upgradeStand") return d.upgrades.standPlaced;
+    if (place == "hrStand") return d.hr.standPlaced && !d.staff.members.empty();
     const auto colon = place.find(':');
     if (colon == std::string::npos) return false;
     const std::string kind = place.substr(0, colon), name = place.substr(colon + 1);
@@ -134,7 +135,7 @@ void ReadGuidance(const DataReader& root, StoreData& d) {
         GuideSpotData spot{s.String("gate"), s.String("place")};
         if (!GateOf(spot.gate)) s.Fail("gate", "no camera sequence has the key \"" + spot.gate + "\"");
         if (!KnownPlace(spot.place, d))
-            s.Fail("place", "\"" + spot.place + "\" is none of this store's stations, shelves, zones, \"register\" or \"upgradeStand\"");
+            s.Fail("place", "\"" + spot.place + "\" is none of this store's stations, shelves, zones, \"register\", \"upgradeStand\" or \"hrStand\"");
         for (const GuideSpotData& other : g.spots)
             if (other.gate == spot.gate) s.Fail("gate", "\"" + spot.gate + "\" is listed twice");
         g.spots.push_back(spot);
@@ -277,8 +278,7 @@ StoreGuidance BuildGuidance(engine::Scene& scene, const StoreData& d, const Guid
     cams.mbGuideBool = flags && flags->mouseGuide ? flags->mouseGuide.Get() : &Dormant<Game::MouseGuideBool>(absent);
     cams.cashierBool = flags && flags->cashier ? flags->cashier.Get() : &Dormant<Game::CashierBool>(absent);
     cams.colliderBool = flags && flags->standVisits ? flags->standVisits.Get() : &Dormant<Game::ColliderBool>(absent);
-    // No staff desk in this store yet: nobody counts visits there.
-    cams.colliderHrBool = &Dormant<Game::ColliderHrBool>(absent);
+    cams.colliderHrBool = flags && flags->hrStandVisits ? flags->hrStandVisits.Get() : &Dormant<Game::ColliderHrBool>(absent);
 
     if (places.hud) {
         GameObject& o = RoundedBox(scene, "Hint", *places.hud, {0.5f, 1}, {0, -190}, {1000, 80}, Color::Clear, 0);

@@ -7,6 +7,13 @@
 
 namespace content {
 
+std::vector<OutfitData> DefaultOutfits() {
+    return {OutfitData{},
+            OutfitData{{0.78f, 0.56f, 0.4f, 1}, {0.1f, 0.08f, 0.07f, 1}, {0.35f, 0.3f, 0.25f, 1}, 1},
+            OutfitData{{0.55f, 0.38f, 0.26f, 1}, {0.95f, 0.8f, 0.45f, 1}, {0.15f, 0.15f, 0.18f, 1}, 2},
+            OutfitData{{0.99f, 0.86f, 0.74f, 1}, {0.75f, 0.3f, 0.12f, 1}, {0.4f, 0.45f, 0.6f, 1}, 1}};
+}
+
 using engine::Color;
 using engine::Vector3;
 using engine::VisualModel;

@@ -42,6 +42,9 @@ void ReadShelving(const DataReader& root, StoreData& d) {
     d.garbage.color = garbage.Colour("color");
 }
 
+namespace {
+}  // namespace
+
 BuiltShelf BuildShelf(engine::Scene& scene, const Kit& kit, const ShelfData& data, const ShelvingData& look) {
     const ProductLine& line = LineOf(data.type);
     GameObject& o = scene.CreateObject(std::string(Game::ItemTypeName(data.type)) + "Shelf");

@@ -41,6 +41,7 @@ public:
 
     bool CanSpawn() const { return static_cast<int>(_clients.size()) < _maxClients; }
     int ActiveClients() const { return static_cast<int>(_clients.size()); }
+    int ShelfCount() const { return static_cast<int>(_shelves->size()); }  // the shelves shoppers choose from
 
     // Scene-authored.
     std::vector<std::shared_ptr<const engine::Template>> _templates;

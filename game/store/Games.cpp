@@ -1,5 +1,7 @@
 #include "game/store/Games.h"
 
+#include <algorithm>
+
 #include "engine/store/ProgressStore.h"
 #include "game/checkout/Cashier.h"
 #include "game/customers/Client.h"
@@ -40,6 +42,16 @@ void Games::OnDisable() {
 
 void Games::Start() {
     StartJob(Load());
+    // A shelf bought in an earlier run comes back open without announcing itself (the zones
+    // have restored themselves by now): it joins the shoppers' choice here, or after a restart
+    // shoppers would only ever visit the shelves open from the start.
+    for (const auto& zone : _buyZones) {
+        const ZoneActivation* z = zone.Get();
+        Shelf* shelf = z && z->isOpen ? z->GetComponent<Shelf>() : nullptr;
+        if (!shelf) continue;
+        const bool listed = std::any_of(_shelves->begin(), _shelves->end(), [&](const auto& s) { return s.Get() == static_cast<ITarget*>(shelf); });
+        if (!listed) _shelves->emplace_back(shelf);
+    }
     struct Tier {
         const char* key;
         int& flag;

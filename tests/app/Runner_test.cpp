@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TwoLineStore.h"
 #include "app/Bot.h"
 #include "app/HeadlessRunner.h"
 #include "content/Store.h"
@@ -55,6 +56,7 @@ RunOutput RunFor(double minutes, const std::string& save, std::uint64_t seed = 3
     options.minutes = minutes;
     options.seed = seed;
     options.save = save;
+    options.data = storefloor_test::TwoLineStorePath();
     options.printSpeed = false;
     std::ostringstream out, err;
     RunOutput run;
@@ -136,7 +138,7 @@ TEST(FirstStore, TheBotOpensTheKeyboardLineAndTheBooksBalance) {
     testing_support::TempStore temp;
     Game::VariableClass::ResetToInitialValues();
     engine::DefaultRandom().Seed(11);
-    const content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    const content::StoreData data = content::LoadStoreData(storefloor_test::TwoLineStorePath());
     engine::Scene scene;
     content::StoreScene store;
     content::BuildStore(scene, data, store);
@@ -210,7 +212,7 @@ TEST(FirstStore, ARestartOnTheSameSaveContinuesAndChargesNothingTwice) {
     EXPECT_EQ(second.out.find(" staff hired: Staff "), std::string::npos) << "the worker is on again, not hired again\n" << second.out;
     // Within three seconds at most a few items can reach the player; nothing is taken but what
     // the bot buys anew.
-    const content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    const content::StoreData data = content::LoadStoreData(storefloor_test::TwoLineStorePath());
     const int spent = SpentPerLines(second.out, data.upgrades.capacityStartPrice, data.hr.hireStartPrice);
     EXPECT_GE(second.result.balance + spent, first.result.balance) << second.out;
     EXPECT_LE(second.result.balance + spent, first.result.balance + 5 * Game::VariableClass::MoneyValue);
@@ -289,7 +291,7 @@ TEST(FirstStore, ASecondRunOnALockedSaveIsRefused) {
 TEST(FirstStore, ABadDataFileStopsTheStartNamingTheEntry) {
     std::string shipped;
     {
-        std::ifstream in(content::DefaultStoreDataPath());
+        std::ifstream in(storefloor_test::TwoLineStorePath());
         std::stringstream text;
         text << in.rdbuf();
         shipped = text.str();
@@ -343,7 +345,7 @@ namespace {
 // The first store built in this process on `store`'s file, with the bot when asked.
 struct StoreRun {
     engine::Scene scene;
-    content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    content::StoreData data = content::LoadStoreData(storefloor_test::TwoLineStorePath());
     content::StoreScene store;
     StoreRun(std::uint64_t seed) {
         Game::VariableClass::ResetToInitialValues();

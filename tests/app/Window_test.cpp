@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TwoLineStore.h"
 #include "app/GameWindow.h"
 #include "content/Store.h"
 #include "content/StoreData.h"
@@ -55,6 +56,7 @@ app::WindowOptions Options(const std::string& dir, long frames) {
     options.save = dir + "/progress.db";
     options.screenshot = dir + "/last.png";
     options.frames = frames;
+    options.data = storefloor_test::TwoLineStorePath();
     return options;
 }
 
@@ -131,7 +133,7 @@ TEST(Window, TheUpgradeStandOpensItsPanelAndItsButtonsTakeClicks) {
     engine::LogCapture quiet;
     const std::string dir = TempDir();
     {
-        std::ifstream in(content::DefaultStoreDataPath());
+        std::ifstream in(storefloor_test::TwoLineStorePath());
         nlohmann::json data = nlohmann::json::parse(in);
         data["money"]["startMoney"] = 600;  // enough for the first speed upgrade
         std::ofstream(dir + "/store.json") << data.dump();
@@ -217,7 +219,7 @@ TEST(Window, TheStaffStandOpensItsPanelAndAClickOnHireTakesThePrice) {
     const std::string dir = TempDir();
     int hirePrice = 0;
     {
-        std::ifstream in(content::DefaultStoreDataPath());
+        std::ifstream in(storefloor_test::TwoLineStorePath());
         nlohmann::json data = nlohmann::json::parse(in);
         data["money"]["startMoney"] = 400;  // enough for the first hire
         hirePrice = data["hr"]["hireStartPrice"];

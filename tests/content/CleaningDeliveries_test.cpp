@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "support/TwoLineStore.h"
 #include "content/Store.h"
 #include "content/StoreData.h"
 #include "engine/core/GameObject.h"
@@ -66,7 +67,7 @@ struct Session {
 struct CleaningDeliveries : ::testing::Test {
     engine::LogCapture quiet;
     testing_support::TempStore temp;
-    content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    content::StoreData data = content::LoadStoreData(storefloor_test::TwoLineStorePath());
     void TearDown() override { Game::VariableClass::ResetToInitialValues(); }
 };
 

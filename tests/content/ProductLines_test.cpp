@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TwoLineStore.h"
 #include "content/DataReader.h"
 #include "content/ProductLines.h"
 #include "content/Store.h"
@@ -40,11 +41,12 @@ const std::map<ItemType, ContractTags> kContract{
 
 // The shipped store with a station and a shelf for every line, the later ones behind zones.
 content::StoreData EightLines() {
-    std::ifstream in(content::DefaultStoreDataPath());
+    std::ifstream in(storefloor_test::TwoLineStorePath());
     nlohmann::json doc = nlohmann::json::parse(in);
     doc["products"] = nlohmann::json::array();
     doc["stations"] = nlohmann::json::array();
     doc["shelves"] = nlohmann::json::array();
+    doc["clients"]["moneyPool"]["size"] = 16;  // two of the dearest, at 8
     int i = 0;
     for (const auto& [type, tags] : kContract) {
         const std::string name(Game::ItemTypeName(type));

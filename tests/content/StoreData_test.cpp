@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TwoLineStore.h"
 #include "content/DataReader.h"
 #include "content/StoreData.h"
 #include "support/StoreTrial.h"
@@ -22,7 +23,7 @@ using nlohmann::json;
 namespace {
 
 json ShippedDocument() {
-    std::ifstream in(content::DefaultStoreDataPath());
+    std::ifstream in(storefloor_test::TwoLineStorePath());
     std::stringstream text;
     text << in.rdbuf();
     return json::parse(text.str());
@@ -31,7 +32,7 @@ json ShippedDocument() {
 }  // namespace
 
 TEST(StoreData, TheShippedFileLoads) {
-    content::StoreData d = content::LoadStoreData(content::DefaultStoreDataPath());
+    content::StoreData d = content::LoadStoreData(storefloor_test::TwoLineStorePath());
     EXPECT_GE(d.stations.size(), 2u);
     EXPECT_TRUE(d.shelves.front().zone.empty());
     for (const auto& z : d.zones) EXPECT_EQ(z.price % 15, 0) << z.name;  // the camera gates fire at multiples of 15
@@ -122,6 +123,14 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"more shoppers than wait points", [](json& d) { d["clients"]["maxClients"] = 4; },
          "clients.maxClients: 4 shoppers at once need as many points wherever they wait, shelves[0].waitPoints has 3, shelves[1].waitPoints has 3"},
         {"more shoppers than queue points", [](json& d) { d["register"]["queuePoints"] = 2; }, "clients.maxClients: 3 shoppers at once need as many points wherever they wait, register.queuePoints has 2"},
+        {"a money pool smaller than the dearest basket", [](json& d) { d["products"][1]["price"] = 7; },
+         "clients.moneyPool.size: a shopper may pay 14 money items (maxNumberOfOneGoods 2 of the dearest product at 7): the pool needs at least as many"},
+        {"arrivals beyond the shoppers' maximum", [](json& d) { d["clients"]["growth"] = {{{"shelves", 1}, {"maxClients", 4}, {"secondsBetweenSpawn", 3}}}; },
+         "clients.growth[0].maxClients: expected an integer in 0..3"},
+        {"arrival steps out of order", [](json& d) { d["clients"]["growth"] = {{{"shelves", 2}, {"maxClients", 3}, {"secondsBetweenSpawn", 3}}, {{"shelves", 1}, {"maxClients", 3}, {"secondsBetweenSpawn", 3}}}; },
+         "clients.growth[1].shelves: steps must come in rising shelf counts"},
+        {"a cashier with no zone", [](json& d) { d["register"]["cashier"] = {{"spot", {0, 0, 0}}, {"color", {1, 1, 1}}}; },
+         "register.cashier.zone: the cashier is hired through a zone"},
         // A large value is shown by its start only.
         {"a huge list where a number goes", [](json& d) { d["money"]["startMoney"] = json::array(); for (int i = 0; i < 100000; ++i) d["money"]["startMoney"].push_back(i); },
          "money.startMoney: expected an integer, got [0, 1, 2, 3"},
@@ -176,7 +185,7 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
 
 // Faults only a text can have: numbers no double holds, nesting, a key given twice.
 TEST(StoreData, BadTextNamesTheFileAndTheEntry) {
-    std::ifstream in(content::DefaultStoreDataPath());
+    std::ifstream in(storefloor_test::TwoLineStorePath());
     std::stringstream shipped;
     shipped << in.rdbuf();
     const std::string text = shipped.str();
@@ -219,6 +228,7 @@ TEST(StoreData, BadTextNamesTheFileAndTheEntry) {
 
 TEST(StoreData, KeysNobodyReadsAreWarnedAboutWithTheirPath) {
     EXPECT_TRUE(content::LoadStoreData(content::DefaultStoreDataPath()).warnings.empty());
+    EXPECT_TRUE(content::LoadStoreData(storefloor_test::TwoLineStorePath()).warnings.empty());
 
     json doc = ShippedDocument();
     doc["floor"]["colour"] = {1, 1, 1};

@@ -2,6 +2,7 @@
 // opened by zones joining the shoppers' choice.
 #include <gtest/gtest.h>
 
+#include "support/TwoLineStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -26,7 +27,7 @@ namespace {
 struct StoreFixture : ::testing::Test {
     engine::LogCapture quiet;
     testing_support::TempStore temp;
-    content::StoreData data = content::LoadStoreData(content::DefaultStoreDataPath());
+    content::StoreData data = content::LoadStoreData(storefloor_test::TwoLineStorePath());
 
     void SetUp() override { Game::VariableClass::ResetToInitialValues(); }
     void TearDown() override { Game::VariableClass::ResetToInitialValues(); }
