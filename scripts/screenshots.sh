@@ -131,8 +131,8 @@ shot fresh-portrait.png "$(fresh fresh-portrait)" 900 "${portrait[@]}"
 shot loading.png "$(fresh loading)" 1 --capture-loading
 # The first camera sequence with its sentence, in a fresh store.
 shot gate-sequence.png "$(fresh gate)" 200 "${portrait[@]}"
-# Guides, after a few seconds on the mouse station: from the middle of the floor the shelf's
-# arrow and line, and the edge arrow towards what is out of view.
+# Guides, after a few seconds on the mouse station: from the workers' middle point, the shelf's
+# arrow and the floor line to it.
 shot guide-arrow.png "$guides" 60 "${portrait[@]}" --player-at "$(place staff.wayMid)"
 # The upgrade panel, the player on its stand.
 shot upgrade-panel.png "$upgrades" 60 --start-at upgrade
