@@ -70,7 +70,7 @@ station_zone() {
 
 # The probe: one long headless run; the moments the shots need are read from its lines.
 rm -f "$tmp/probe.db"
-"$game" --headless --bot --minutes 16 --seed "$seed" --save "$tmp/probe.db" --no-speed >"$tmp/probe.txt"
+"$game" --headless --bot --minutes 60 --seed "$seed" --save "$tmp/probe.db" --no-speed >"$tmp/probe.txt"
 
 # Minutes from the start to the first line matching PATTERN, plus SECONDS (default 0).
 minutes_at() {
@@ -148,3 +148,20 @@ shot staff-at-work.png "$staffed" 1020 --start-at staff
 # then the order panel, the player on the order stand.
 shot truck-and-robot.png "$ordered" 120 --look-at "$(place mid deliveries.truck.start cleaning.robot.waitPoint)"
 shot order-panel.png "$tmp/ordered-panel.db" 60 --player-at "$(place deliveries.orderStand)"
+
+# The whole store from high up, as it grows: saves the bot played to two, four, six and eight
+# lines open and to complete, played on for a while, through a copy of the data whose camera is
+# raised so that the whole floor is in view.
+high="$tmp/high.json"
+python3 - "$data" "$high" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+data["camera"]["offset"] = [0, 64, -37]
+json.dump(data, open(sys.argv[2], "w"))
+PY
+for entry in "store-02.png 2.5 600" "store-04.png 15.5 600" "store-06.png 25.5 600" "store-08.png 39.5 600" "store-complete.png 45 1500"; do
+  read -r name minutes frames <<<"$entry"
+  wanted "$name" || continue
+  save=$(played "${name%.png}" "$minutes")
+  shot "$name" "$save" "$frames" --bot --data "$high" --look-at 0,-1.5
+done
