@@ -110,7 +110,7 @@ void Checkout(Build& b) {
     b.out.cashier = &BuildRegister(b.scene, b.out.kit, b.data.register_);
     const ZoneData* zone = b.data.Zone(b.data.register_.cashierZone);
     if (!zone) return;
-    engine::GameObject& worker = BuildRegisterCashier(b.scene, *b.out.cashier, b.data.register_);
+    engine::GameObject& worker = BuildRegisterCashier(b.scene, *b.out.cashier, b.data.register_, b.out.kit.models);
     b.out.registerCashier = &worker;
     b.out.zones.push_back({&BuildZone(b.scene, b.out.kit, b.data.expansion, *zone, b.data.register_.cashierSpot, worker), zone->name});
 }

@@ -34,7 +34,7 @@ void ReadCheckout(const DataReader& root, StoreData& d) {
     r.cashierColor = c.Colour("color");
 }
 
-GameObject& BuildRegisterCashier(engine::Scene& scene, Game::Cashier& cashier, const RegisterData& data) {
+GameObject& BuildRegisterCashier(engine::Scene& scene, Game::Cashier& cashier, const RegisterData& data, const ModelsData& models) {
     // The register is worked by whoever of the "Player" tag stands in its volume, and pays out
     // only to a Player carrier. So the cashier carries the tag and no carrier: packing goes on
     // while the player is away, and the takings stay on the counter for the player. It stands
@@ -47,9 +47,11 @@ GameObject& BuildRegisterCashier(engine::Scene& scene, Game::Cashier& cashier, c
     volume.isTrigger = true;
     volume.center = {0, 0.8f, 0};
     volume.radius = 0.3f;
+    // A person in the staff's apron and cap, in the cashier's shirt, facing the counter.
     GameObject& model = Child(scene, "Model", o);
-    model.AddComponent<engine::Visual>(engine::VisualShape::Capsule, engine::Vector3{0.6f, 1.6f, 0.6f}, data.cashierColor,
-                                       engine::Vector3{0, 0.8f, 0});
+    const PersonLook look{data.cashierColor, models.outfits.front(), PersonRole::Staff, models.apron};
+    model.AddComponent<engine::Visual>(PersonModel(look, models));
+    model.AddComponent<engine::UprightOnScreen>();
     return o;
 }
 

@@ -15,6 +15,7 @@ namespace content {
 void ReadCheckout(const DataReader& root, StoreData& d);
 Game::Cashier& BuildRegister(engine::Scene& scene, const Kit& kit, const RegisterData& data);
 // The cashier behind the counter, off until its zone is bought.
-engine::GameObject& BuildRegisterCashier(engine::Scene& scene, Game::Cashier& cashier, const RegisterData& data);
+engine::GameObject& BuildRegisterCashier(engine::Scene& scene, Game::Cashier& cashier, const RegisterData& data,
+                                         const ModelsData& models);
 
 }  // namespace content
