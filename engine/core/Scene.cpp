@@ -331,6 +331,7 @@ void Scene::DestroyTreeNow(GameObject& root) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &root.GetTransform()));
         root.GetTransform().parent_ = nullptr;
+        root.GetTransform().MarkWorldStale();
     }
     for (GameObject* o : treeScratch_) {
         for (auto& c : o->components_) ForgetStart(*c);

@@ -15,11 +15,33 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// The same arithmetic, in the same order, as composing up the hierarchy at every call.
+void Transform::ComposeWorld() const {
+    if (parent_) {
+        parent_->FreshWorld();
+        const Vector3 parentPosition = parent_->parent_ ? parent_->worldPosition_ : parent_->localPosition_;
+        const Quaternion parentRotation = parent_->parent_ ? parent_->worldRotation_ : parent_->localRotation_;
+        const Vector3 parentScale = parent_->parent_ ? parent_->worldScale_ : parent_->localScale_;
+        worldPosition_ = parentPosition + parentRotation * Mul(parentScale, localPosition_);
+        worldRotation_ = parentRotation * localRotation_;
+        worldScale_ = Mul(parentScale, localScale_);
+    }
+    worldStale_ = false;
+}
+
+Vector3 Transform::Position() const {
+    if (!parent_) return localPosition_;
+    FreshWorld();
+    return worldPosition_;
+}
 
 void Transform::SetPosition(const Vector3& p) { Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::Rotation() const {
+    if (!parent_) return localRotation_;
+    FreshWorld();
+    return worldRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     Assign(localRotation_, (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized());
@@ -30,7 +52,11 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::LossyScale() const { return parent_ ? Mul(parent_->LossyScale(), localScale_) : localScale_; }
+Vector3 Transform::LossyScale() const {
+    if (!parent_) return localScale_;
+    FreshWorld();
+    return worldScale_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Position() + Rotation() * Mul(LossyScale(), local);
@@ -71,6 +97,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     AddWatchedToAncestors(-int(watchedBelow_));
     parent_ = parent;
+    MarkWorldStale();
     if (parent_) parent_->children_.push_back(this);
     AddWatchedToAncestors(int(watchedBelow_));
     if (worldPositionStays) {

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
-// World values are composed on demand; hierarchies in a store are shallow.
+// World values are composed when first asked for and kept until this transform or one above it
+// changes: a figure's joints read their pose every frame, and composing it again up the
+// hierarchy each time chased every parent, on objects spread over memory, several times over.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -103,7 +105,19 @@ private:
     }
     void Changed() {
         version_ = ++lastVersion_;
+        MarkWorldStale();
         if (watchedBelow_ != 0) NotifyWatchers();
+    }
+    // A stale transform's whole subtree is stale (a pose is composed from a fresh parent's), so
+    // marking stops at one already stale.
+    void MarkWorldStale() {
+        if (worldStale_) return;
+        worldStale_ = true;
+        for (Transform* child : children_) child->MarkWorldStale();
+    }
+    void ComposeWorld() const;
+    void FreshWorld() const {
+        if (worldStale_) ComposeWorld();
     }
     void NotifyWatchers();
     void NotifyOwnWatcher() {
@@ -124,6 +138,11 @@ private:
     TransformWatcher* watcher_ = nullptr;
     std::uint32_t watchKey_ = 0;
     std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, itself included
+    // The world pose as last composed (children only; a root's is its local one).
+    mutable bool worldStale_ = true;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

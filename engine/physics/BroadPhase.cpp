@@ -242,14 +242,18 @@ void UniformGrid::Query(const Aabb& box, std::vector<std::uint32_t>& out) {
 
 // PersistentGrid ---------------------------------------------------------------------------------
 
+// Truncation is floor for the non-negative; below zero and NaN go to the first cell, past the
+// end to the last, as std::floor with the same clamps would.
 int PersistentGrid::Column(const Level& level, double x) const {
-    const double c = std::floor((x - originX_) * level.inv);
-    return c >= 0 ? int(std::min(c, double(level.cols - 1))) : 0;  // also NaN to zero
+    const double c = (x - originX_) * level.inv;
+    if (!(c >= 0)) return 0;
+    return c < double(level.cols - 1) ? int(c) : level.cols - 1;
 }
 
 int PersistentGrid::Row(const Level& level, double z) const {
-    const double c = std::floor((z - originZ_) * level.inv);
-    return c >= 0 ? int(std::min(c, double(level.rows - 1))) : 0;
+    const double c = (z - originZ_) * level.inv;
+    if (!(c >= 0)) return 0;
+    return c < double(level.rows - 1) ? int(c) : level.rows - 1;
 }
 
 std::uint32_t PersistentGrid::CellOf(const Aabb& b) const {
@@ -271,7 +275,10 @@ PersistentGrid::Level* PersistentGrid::LevelOf(std::uint32_t cell) {
 }
 
 void PersistentGrid::Rebuild(const std::vector<Aabb>& boxes, const std::vector<std::uint8_t>& flags) {
-    // Cells twice a typical volume wide, over the area of the low corners, as UniformGrid does.
+    // Cells three times a typical volume wide, over the area of the low corners: a little wider
+    // than UniformGrid's, so that nearly every volume, the moving ones too, fits the finest
+    // level and a query seldom looks at a second one. Queries reach back only as far as the
+    // widest volume filed, so the wider cells cost few more looks.
     double extent = 0;
     std::size_t count = 0;
     float minX = HUGE_VALF, minZ = HUGE_VALF, maxX = -HUGE_VALF, maxZ = -HUGE_VALF;
@@ -289,7 +296,7 @@ void PersistentGrid::Rebuild(const std::vector<Aabb>& boxes, const std::vector<s
     if (count == 0 || !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ)) {
         minX = minZ = maxX = maxZ = 0;
     }
-    double cell = count ? std::max(2.0 * extent / double(count), 1e-3) : 1.0;
+    double cell = count ? std::max(3.0 * extent / double(count), 1e-3) : 1.0;
     const double maxCells = 4.0 * double(count) + 64;
     const double wantCells = (double(maxX - minX) / cell + 1) * (double(maxZ - minZ) / cell + 1);
     if (wantCells > maxCells) cell *= std::sqrt(wantCells / maxCells);
@@ -314,40 +321,105 @@ void PersistentGrid::Rebuild(const std::vector<Aabb>& boxes, const std::vector<s
     }
 
     cells_.assign(cells, {});
+    pool_.clear();
+    spare_ = 0;
     wide_.clear();
     places_.assign(boxes.size(), {kNowhere, 0});
     count_ = 0;
     built_ = true;
     builtFor_ = count;
+    // Counted first so that every cell's run is laid out in order, with a place to spare.
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (flags[i]) {
+            const std::uint32_t cell = CellOf(boxes[i]);
+            if (cell != kWide) ++cells_[cell].capacity;
+        }
+    std::uint32_t at = 0;
+    for (Cell& c : cells_) {
+        c.begin = at;
+        c.capacity += c.capacity ? 1 : 0;
+        at += c.capacity;
+    }
+    pool_.resize(at);
+    spare_ = at;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         if (flags[i]) Place(std::uint32_t(i), boxes[i]);
+}
+
+std::uint32_t PersistentGrid::Append(std::uint32_t cell, const Entry& e) {
+    if (cell == kWide) {
+        wide_.push_back(e);
+        return std::uint32_t(wide_.size() - 1);
+    }
+    Cell& c = cells_[cell];
+    if (c.count == c.capacity) {
+        // Full: the run moves to the end, twice as long; what it leaves is spare.
+        if (pool_.size() > 2 * count_ + 64 && spare_ * 2 > pool_.size()) Pack(1);
+        Cell& full = cells_[cell];
+        if (full.count == full.capacity) {
+            const std::uint32_t begin = std::uint32_t(pool_.size()), capacity = std::max(2u, 2 * full.capacity);
+            pool_.resize(pool_.size() + capacity);
+            std::copy_n(pool_.begin() + full.begin, full.count, pool_.begin() + begin);
+            spare_ += capacity;  // the old run, and the new one but for what it holds
+            full.begin = begin;
+            full.capacity = capacity;
+        }
+    }
+    Cell& room = cells_[cell];
+    pool_[room.begin + room.count] = e;
+    --spare_;
+    return room.count++;
+}
+
+void PersistentGrid::Pack(std::uint32_t slack) {
+    std::vector<Entry> packed;
+    std::uint32_t at = 0;
+    for (const Cell& c : cells_) at += c.count + (c.count ? slack : 0);
+    packed.resize(at);
+    at = 0;
+    for (Cell& c : cells_) {
+        std::copy_n(pool_.begin() + c.begin, c.count, packed.begin() + at);
+        c.begin = at;
+        c.capacity = c.count + (c.count ? slack : 0);
+        at += c.capacity;
+    }
+    pool_.swap(packed);
+    spare_ = 0;
+    for (const Cell& c : cells_) spare_ += c.capacity - c.count;
 }
 
 void PersistentGrid::Place(std::uint32_t id, const Aabb& box) {
     if (id >= places_.size()) places_.resize(std::size_t(id) + 1, {kNowhere, 0});
     const std::uint32_t cell = CellOf(box);
-    Spot& spot = places_[id];
+    const Spot spot = places_[id];
+    Level* level = LevelOf(cell);
+    if (level) level->widest = std::max(level->widest, std::max(double(box.max.x - box.min.x), double(box.max.z - box.min.z)));
     if (spot.cell == cell) {
-        ListOf(cell)[spot.at].box = box;
+        At(cell, spot.at).box = box;
         return;
     }
     if (spot.cell != kNowhere) Remove(id);
-    std::vector<Entry>& list = ListOf(cell);
-    places_[id] = {cell, std::uint32_t(list.size())};
-    list.push_back({box, id});
-    if (Level* level = LevelOf(cell)) ++level->count;
+    places_[id] = {cell, Append(cell, {box, id})};
+    if (level) ++level->count;
     ++count_;
 }
 
 void PersistentGrid::Remove(std::uint32_t id) {
     if (!Has(id)) return;
     const Spot spot = places_[id];
-    std::vector<Entry>& list = ListOf(spot.cell);
-    if (spot.at + 1 != list.size()) {
-        list[spot.at] = list.back();
-        places_[list[spot.at].id].at = spot.at;
+    // The cell's last entry takes the place of the one leaving.
+    std::uint32_t last = 0;
+    if (spot.cell == kWide) {
+        last = std::uint32_t(wide_.size() - 1);
+    } else {
+        last = --cells_[spot.cell].count;
+        ++spare_;
     }
-    list.pop_back();
+    if (spot.at != last) {
+        At(spot.cell, spot.at) = At(spot.cell, last);
+        places_[At(spot.cell, spot.at).id].at = spot.at;
+    }
+    if (spot.cell == kWide) wide_.pop_back();
     places_[id].cell = kNowhere;
     if (Level* level = LevelOf(spot.cell)) --level->count;
     --count_;
@@ -358,14 +430,18 @@ void PersistentGrid::Query(const Aabb& box, std::vector<std::uint32_t>& out) con
     for (const Level& level : levels_) {
         if (level.count == 0) continue;
         // Members of a cell have their low corner in it and are at most a cell wide, so those
-        // that can reach the box lie from one cell before it to its far edge.
-        const int x0 = Column(level, double(box.min.x) - level.cell), x1 = Column(level, box.max.x);
-        const int z0 = Row(level, double(box.min.z) - level.cell), z1 = Row(level, box.max.z);
+        // that can reach the box lie from one cell before it to its far edge; less when none
+        // as wide has been filed (the margin covers the rounding of the widths).
+        const double reach = std::min(double(level.cell), level.widest * (1 + 1e-5));
+        const int x0 = Column(level, double(box.min.x) - reach), x1 = Column(level, box.max.x);
+        const int z0 = Row(level, double(box.min.z) - reach), z1 = Row(level, box.max.z);
         for (int z = z0; z <= z1; ++z) {
             const std::size_t row = level.first + std::size_t(z) * std::size_t(level.cols);
-            for (int x = x0; x <= x1; ++x)
-                for (const Entry& e : cells_[row + std::size_t(x)])
-                    if (box.Overlaps(e.box)) out.push_back(e.id);
+            for (int x = x0; x <= x1; ++x) {
+                const Cell& c = cells_[row + std::size_t(x)];
+                for (const Entry *e = pool_.data() + c.begin, *end = e + c.count; e != end; ++e)
+                    if (box.Overlaps(e->box)) out.push_back(e->id);
+            }
         }
     }
     for (const Entry& e : wide_)

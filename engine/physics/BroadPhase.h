@@ -64,7 +64,9 @@ private:
 // needs), so that a store's many shelf-sized volumes are not all looked at by every query;
 // only what outgrows the coarsest level is kept aside. Corners outside the area the grid was
 // built for fall into its edge cells, which keeps every answer right (only slower), until the
-// owner builds it again.
+// owner builds it again. Each cell's entries sit in one shared array, in cell order after a
+// build, so a query reads a few short runs of memory instead of a list per cell; a cell that
+// outgrows its run moves to the end, and the array is packed again once half of it is left over.
 class PersistentGrid {
 public:
     // Sizes the cells for `boxes` (those with a non-zero flag) and files them under their index.
@@ -93,12 +95,16 @@ private:
         std::uint32_t cell;
         std::uint32_t at;
     };
+    struct Cell {
+        std::uint32_t begin = 0, count = 0, capacity = 0;  // a run of pool_
+    };
     struct Level {
         float cell = 1;
         double inv = 1;
         int cols = 1, rows = 1;
         std::uint32_t first = 0;  // its cells' offset in cells_
         std::size_t count = 0;    // volumes filed in it
+        double widest = 0;        // the widest volume filed in it since the build
     };
     static constexpr std::uint32_t kNowhere = 0xFFFFFFFFu, kWide = 0xFFFFFFFEu;
     static constexpr std::size_t kMaxLevels = 8;
@@ -107,9 +113,14 @@ private:
     int Row(const Level& level, double z) const;
     std::uint32_t CellOf(const Aabb& box) const;
     Level* LevelOf(std::uint32_t cell);
-    std::vector<Entry>& ListOf(std::uint32_t cell) { return cell == kWide ? wide_ : cells_[cell]; }
+    Entry& At(std::uint32_t cell, std::uint32_t at) { return cell == kWide ? wide_[at] : pool_[cells_[cell].begin + at]; }
+    std::uint32_t Append(std::uint32_t cell, const Entry& e);
+    // Lays the cells out again in order, each with `slack` spare places.
+    void Pack(std::uint32_t slack);
 
-    std::vector<std::vector<Entry>> cells_;  // every level's, the finest first
+    std::vector<Cell> cells_;  // every level's, the finest first
+    std::vector<Entry> pool_;
+    std::size_t spare_ = 0;    // places in pool_ no cell holds: left behind by moves
     std::vector<Level> levels_;
     std::vector<Entry> wide_;
     std::vector<Spot> places_;  // per id

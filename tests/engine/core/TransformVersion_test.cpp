@@ -66,3 +66,82 @@ TEST(TransformVersion, WorldVersionMovesWithEveryChangeOfTheWorldPose) {
         EXPECT_TRUE(heard.keys.empty());
     }
 }
+
+namespace {
+
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+// Composed up the hierarchy from the local values, as nothing were kept.
+Pose Composed(const Transform& t) {
+    if (!t.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    const Pose p = Composed(*t.Parent());
+    return {p.position + p.rotation * Vector3::Scale(p.scale, t.LocalPosition()), p.rotation * t.LocalRotation(),
+            Vector3::Scale(p.scale, t.LocalScale())};
+}
+
+}  // namespace
+
+// The kept world pose is read before every change and must then equal, to the bit, the pose
+// composed afresh: a change anywhere above is seen below, and nothing else is.
+TEST(TransformPose, KeptWorldPoseFollowsEveryChange) {
+    struct Row {
+        const char* name;
+        std::function<void(Scene& scene, Transform& root, Transform& mid, Transform& leaf, Transform& other)> change;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [](Scene&, Transform&, Transform&, Transform&, Transform&) {}},
+        {"the grandparent moves", [](Scene&, Transform& root, Transform&, Transform&, Transform&) { root.SetPosition({1, 2, 3}); }},
+        {"the grandparent turns", [](Scene&, Transform& root, Transform&, Transform&, Transform&) { root.SetLocalEulerAngles({0, 75, 10}); }},
+        {"the parent is scaled", [](Scene&, Transform&, Transform& mid, Transform&, Transform&) { mid.SetLocalScale({2, 0.5f, 3}); }},
+        {"the leaf's world position is set", [](Scene&, Transform&, Transform&, Transform& leaf, Transform&) { leaf.SetPosition({4, 0, -4}); }},
+        {"a new parent, local values kept", [](Scene&, Transform&, Transform&, Transform& leaf, Transform& other) { leaf.SetParent(&other, false); }},
+        {"a new parent, world pose kept", [](Scene&, Transform&, Transform&, Transform& leaf, Transform& other) { leaf.SetParent(&other); }},
+        {"the parent gets a new parent", [](Scene&, Transform&, Transform& mid, Transform&, Transform& other) { mid.SetParent(&other, false); }},
+        {"the parent becomes a root", [](Scene&, Transform&, Transform& mid, Transform&, Transform&) { mid.SetParent(nullptr, false); }},
+        {"the grandparent moves twice, read between",
+         [](Scene&, Transform& root, Transform&, Transform& leaf, Transform&) {
+             root.SetPosition({1, 0, 0});
+             (void)leaf.Position();
+             root.SetPosition({2, 0, 0});
+         }},
+        {"a new child under the leaf, then the grandparent moves",
+         [](Scene& scene, Transform& root, Transform&, Transform& leaf, Transform&) {
+             Transform& child = scene.CreateObject("child", &leaf).GetTransform();
+             child.SetLocalPosition({0, 1, 0});
+             (void)child.Position();
+             root.SetLocalEulerAngles({0, 10, 0});
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        Transform& root = scene.CreateObject("root").GetTransform();
+        root.SetPosition({5, 0, 0});
+        root.SetLocalEulerAngles({0, 30, 0});
+        Transform& mid = scene.CreateObject("mid", &root).GetTransform();
+        mid.SetLocalPosition({1, 0, 0});
+        mid.SetLocalScale({1.5f, 1.5f, 1.5f});
+        Transform& leaf = scene.CreateObject("leaf", &mid).GetTransform();
+        leaf.SetLocalPosition({0, 0, 2});
+        leaf.SetLocalEulerAngles({0, 0, 45});
+        Transform& other = scene.CreateObject("other").GetTransform();
+        other.SetPosition({-3, 0, 0});
+        other.SetLocalEulerAngles({0, -60, 0});
+        for (Transform* t : {&root, &mid, &leaf, &other}) (void)t->TransformPoint({1, 1, 1});  // kept from here
+        row.change(scene, root, mid, leaf, other);
+        std::vector<Transform*> all{&root, &mid, &leaf, &other};
+        if (leaf.ChildCount()) all.push_back(&leaf.GetChild(0));
+        for (Transform* t : all) {
+            SCOPED_TRACE(t->GetGameObject().Name());
+            const Pose p = Composed(*t);
+            EXPECT_EQ(t->Position(), p.position);
+            EXPECT_EQ(t->Rotation(), p.rotation);
+            EXPECT_EQ(t->LossyScale(), p.scale);
+            EXPECT_EQ(t->TransformPoint({1, 2, 3}), p.position + p.rotation * Vector3::Scale(p.scale, {1, 2, 3}));
+        }
+    }
+}

@@ -163,6 +163,63 @@ TEST(KeptGrid, VolumesWiderThanACellGoToCoarserLevels) {
     }
 }
 
+// Volumes that keep moving: cells fill and empty, their runs move to the end of the shared
+// array and the array is packed again; volumes grow where they stand. Every answer after every
+// round is that of testing everything.
+TEST(KeptGrid, StaysRightThroughManyMoves) {
+    enum class Move { SmallSteps, GrowInPlace, CrowdIntoOneCell };
+    struct Case {
+        const char* name;
+        Move move;
+        int rounds;
+    };
+    for (const Case c : {Case{"small steps", Move::SmallSteps, 60}, Case{"grow in place", Move::GrowInPlace, 4},
+                         Case{"crowd into one cell and spread", Move::CrowdIntoOneCell, 6}}) {
+        SCOPED_TRACE(c.name);
+        Random rng(7);
+        World w;
+        // Small volumes on 10 x 10: cells about 0.3 wide.
+        for (int i = 0; i < 400; ++i) {
+            const float x = rng.Range(0.f, 10.f), z = rng.Range(0.f, 10.f);
+            w.boxes.push_back({{x, 0, z}, {x + 0.1f, 1, z + 0.1f}});
+            w.flags.push_back(1);
+        }
+        PersistentGrid grid;
+        grid.Rebuild(w.boxes, w.flags);
+        for (int round = 0; round < c.rounds; ++round) {
+            for (std::uint32_t i = 0; i < w.boxes.size(); ++i) {
+                Aabb& b = w.boxes[i];
+                const float sx = b.max.x - b.min.x, sz = b.max.z - b.min.z;
+                switch (c.move) {
+                    case Move::SmallSteps: {
+                        const float dx = rng.Range(-0.2f, 0.2f), dz = rng.Range(-0.2f, 0.2f);
+                        b = {{b.min.x + dx, 0, b.min.z + dz}, {b.min.x + dx + sx, 1, b.min.z + dz + sz}};
+                        break;
+                    }
+                    case Move::GrowInPlace: b.max = {b.min.x + sx + 0.04f, 1, b.min.z + sz + 0.04f}; break;
+                    case Move::CrowdIntoOneCell: {
+                        const bool crowd = round % 2 == 0 && i % 2 == 0;
+                        const float x = crowd ? 5.01f : rng.Range(0.f, 10.f), z = crowd ? 5.01f : rng.Range(0.f, 10.f);
+                        b = {{x, 0, z}, {x + sx, 1, z + sz}};
+                        break;
+                    }
+                }
+                grid.Place(i, b);
+            }
+            std::vector<std::uint32_t> hits;
+            for (int q = 0; q < 40; ++q) {
+                const float x = rng.Range(-1.f, 11.f), z = rng.Range(-1.f, 11.f), s = rng.Range(0.f, 0.5f);
+                const Aabb box{{x, 0.5f, z}, {x + s, 0.5f, z + s}};
+                hits.clear();
+                grid.Query(box, hits);
+                std::sort(hits.begin(), hits.end());
+                ASSERT_EQ(hits, Overlapping(w, box)) << "round " << round << " query " << q;
+            }
+            ASSERT_EQ(grid.Count(), w.boxes.size());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Grid, GridLayouts,
     testing::Values(Layout{"Dense", 600, 20, 0.3f, 2.0f, 0, false},
