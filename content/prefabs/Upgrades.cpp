@@ -24,10 +24,10 @@ BuiltUpgrades BuildUpgrades(engine::Scene& scene, engine::Transform& panels, con
                             Game::MovementOptions& walking) {
     BuiltUpgrades out;
     const PanelContent page{"PlayerUpgradePanel",
-                         "Upgrades",
-                         {{"\u26C1", {0.45f, 0.4f, 0.9f, 1}, "Capacity"},
-                          {"\u26A1", {0.98f, 0.55f, 0.15f, 1}, "Speed"},
-                          {"$", {0.25f, 0.7f, 0.35f, 1}, "Income"}}};
+                            "Upgrades",
+                            {{"\u26C1", {0.45f, 0.4f, 0.9f, 1}, "Capacity"},
+                             {"\u26A1", {0.98f, 0.55f, 0.15f, 1}, "Speed"},
+                             {"$", {0.25f, 0.7f, 0.35f, 1}, "Income"}}};
     out.panel = BuildPanel(scene, panels, d.panels, page);
     out.panel.root->SetActive(false);  // the stand opens it
 
