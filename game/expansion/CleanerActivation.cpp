@@ -4,21 +4,14 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/store/ProgressStore.h"
+#include "game/expansion/ActiveKey.h"
 #include "game/money/MoneyManager.h"
 
 namespace Game {
 
-namespace {
-std::string KeyOf(const CleanerActivation& spot, const engine::Ref<engine::GameObject>& object, const char* field) {
-    if (const engine::GameObject* o = object.Get()) return o->Name() + "_active";
-    spot.ReportMissing(field);
-    return {};
-}
-}  // namespace
-
 void CleanerActivation::Start() {
-    interactableObjectPrefsKey = KeyOf(*this, interactableObject, "interactableObject");
-    DeactivePrefsKey = KeyOf(*this, DeactiveObject, "DeactiveObject");
+    interactableObjectPrefsKey = ActiveKey(*this, interactableObject, "_active", "interactableObject");
+    DeactivePrefsKey = ActiveKey(*this, DeactiveObject, "_active", "DeactiveObject");
 
     engine::ProgressStore& store = engine::ProgressStore::Default();
     // Kept for the record; only the switched-off object's key decides.

@@ -6,28 +6,22 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/ProgressStore.h"
+#include "game/expansion/ActiveKey.h"
 #include "game/goods/GoodsHolder.h"
 #include "game/money/MoneyManager.h"
 
 namespace Game {
 
 namespace {
-std::string KeyOf(const engine::Component& zone, const engine::Ref<engine::GameObject>& object, const char* suffix,
-                  const char* field) {
-    if (const engine::GameObject* o = object.Get()) return o->Name() + suffix;
-    zone.ReportMissing(field);
-    return {};
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.Get()) o->SetActive(active);
 }
 }  // namespace
 
 void ZoneActivation::Start() {
-    interactableObjectPrefsKey = KeyOf(*this, interactableObject, "_active", "interactableObject");
-    interactableObject2PrefsKey = KeyOf(*this, interactableObject2, "_active2", "interactableObject2");
-    DeactivePrefsKey = KeyOf(*this, DeactiveObject, "_active", "DeactiveObject");
+    interactableObjectPrefsKey = ActiveKey(*this, interactableObject, "_active", "interactableObject");
+    interactableObject2PrefsKey = ActiveKey(*this, interactableObject2, "_active2", "interactableObject2");
+    DeactivePrefsKey = ActiveKey(*this, DeactiveObject, "_active", "DeactiveObject");
 
     engine::ProgressStore& store = engine::ProgressStore::Default();
     // The two object keys are kept for the record only; the switched-off object's key decides.
