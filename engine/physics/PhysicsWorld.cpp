@@ -384,8 +384,8 @@ void PhysicsWorld::CollectEvents() {
         const bool stays = i < pairs_.size() && pairs_[i].Key() == next;
         if (stays) ++i;
         // A lasting overlap that neither side listens to: nothing to call.
-        if (stays && colliders_[sa].collider->GetGameObject().StayListeners().empty() &&
-            colliders_[sb].collider->GetGameObject().StayListeners().empty())
+        if (stays && !colliders_[sa].collider->GetGameObject().HasStayListeners() &&
+            !colliders_[sb].collider->GetGameObject().HasStayListeners())
             continue;
         events_.push_back({stays ? Call::Stay : Call::Enter, nextPairs_.back(), colliders_[sa].collider,
                            colliders_[sb].collider});
