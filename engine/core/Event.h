@@ -5,9 +5,10 @@
 // again, even later in that same raise (so a detached object is never reached).
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -21,14 +22,16 @@ public:
     Event& operator=(const Event&) = delete;
 
     SubscriptionId Subscribe(std::function<void(Args...)> handler) {
-        return Add(std::move(handler), nullptr, {});
+        auto fn = std::make_unique<std::function<void(Args...)>>(std::move(handler));
+        return Add(&CallFunction, nullptr, {}, std::move(fn));
     }
 
     // Member-function handlers can be removed by naming the same object and method again,
-    // which is how components detach in OnDisable.
+    // which is how components detach in OnDisable. They are called straight through the
+    // method, with nothing allocated: a crowd's walkers raise theirs every tick.
     template <class T>
     SubscriptionId Subscribe(T* target, void (T::*method)(Args...)) {
-        return Add([target, method](Args... args) { (target->*method)(args...); }, target, KeyOf(method));
+        return Add(&CallMethod<T>, target, KeyOf(method), nullptr);
     }
 
     // Removes the most recently added matching handler; unknown ones are ignored.
@@ -39,8 +42,9 @@ public:
     template <class T>
     void Unsubscribe(T* target, void (T::*method)(Args...)) {
         const MethodKey key = KeyOf(method);
+        const void* const object = target;
         for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
-            if (it->alive && it->target == target && it->key == key) return Remove(*it);
+            if (it->alive && it->target == object && it->key == key) return Remove(*it);
     }
     // Drops every handler of this target (an object going away).
     void UnsubscribeAll(const void* target) {
@@ -63,10 +67,13 @@ public:
                 if (--e->raising_ == 0 && e->deadCount_ > 0) e->Compact();
             }
         } guard{this};
-        // No copy of the handler is needed: appending to a deque moves no element, and removed
+        // Appending may move the list, so a call reads what it needs from its entry before it
+        // runs; a function handler lives in a block of its own, which does not move. Removed
         // handlers are only erased once the outermost raise is over.
-        for (std::size_t i = 0; i < count; ++i)
-            if (handlers_[i].alive) handlers_[i].fn(args...);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Handler& h = handlers_[i];
+            if (h.alive) h.call(h, args...);
+        }
     }
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
 
@@ -80,11 +87,14 @@ private:
             return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
         }
     };
+    struct Handler;
+    using Call = void (*)(const Handler&, Args...);
     struct Handler {
-        SubscriptionId id;
-        std::function<void(Args...)> fn;
+        Call call;
         const void* target;
-        MethodKey key;
+        MethodKey key;  // the method, for member handlers
+        std::unique_ptr<std::function<void(Args...)>> fn;  // the function, for the others
+        SubscriptionId id;
         bool alive;
     };
 
@@ -95,10 +105,21 @@ private:
         std::memcpy(k.bytes, &method, sizeof(M));
         return k;
     }
+    template <class T>
+    static void CallMethod(const Handler& h, Args... args) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, h.key.bytes, sizeof method);
+        T* target = static_cast<T*>(const_cast<void*>(h.target));
+        (target->*method)(args...);
+    }
+    static void CallFunction(const Handler& h, Args... args) {
+        std::function<void(Args...)>& fn = *h.fn;
+        fn(args...);
+    }
 
-    SubscriptionId Add(std::function<void(Args...)> fn, const void* target, MethodKey key) {
+    SubscriptionId Add(Call call, const void* target, MethodKey key, std::unique_ptr<std::function<void(Args...)>> fn) {
         const SubscriptionId id = ++lastId_;
-        handlers_.push_back({id, std::move(fn), target, key, true});
+        handlers_.push_back({call, target, key, std::move(fn), id, true});
         ++liveCount_;
         return id;
     }
@@ -113,10 +134,10 @@ private:
         deadCount_ = 0;
     }
 
-    std::deque<Handler> handlers_;
+    std::vector<Handler> handlers_;
     SubscriptionId lastId_ = 0;
-    std::size_t liveCount_ = 0;
-    std::size_t deadCount_ = 0;
+    std::uint32_t liveCount_ = 0;
+    std::uint32_t deadCount_ = 0;
     int raising_ = 0;
 };
 

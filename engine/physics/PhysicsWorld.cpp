@@ -91,7 +91,7 @@ void PhysicsWorld::Watch(Collider& c) {
     // Volumes on one object share the record of its transform.
     if (t.Watcher() == this) {
         c.watch_ = t.WatchKey();
-        watches_[c.watch_].colliders.push_back(&c);
+        watches_[c.watch_].more.push_back(c.slot_);
         return;
     }
     std::uint32_t key = 0;
@@ -102,23 +102,37 @@ void PhysicsWorld::Watch(Collider& c) {
         key = std::uint32_t(watches_.size());
         watches_.emplace_back();
     }
-    watches_[key].transform = &t;
-    watches_[key].colliders.assign(1, &c);
+    Watched& w = watches_[key];
+    w.transform = &t;
+    w.first = c.slot_;
+    w.any = true;
+    w.more.clear();
     c.watch_ = key;
     t.SetWatcher(this, key);
 }
 
 void PhysicsWorld::Unwatch(Collider& c) {
     Watched& w = watches_[c.watch_];
-    std::erase(w.colliders, &c);
-    if (!w.colliders.empty()) return;
+    if (w.first == c.slot_) {
+        w.any = !w.more.empty();
+        if (w.any) {
+            w.first = w.more.front();
+            w.more.erase(w.more.begin());
+        }
+    } else {
+        std::erase(w.more, c.slot_);
+    }
+    if (w.any) return;
     if (w.transform) w.transform->SetWatcher(nullptr, 0);
     w.transform = nullptr;
     freeWatches_.push_back(c.watch_);
 }
 
 void PhysicsWorld::OnTransformChanged(std::uint32_t key) {
-    for (Collider* c : watches_[key].colliders) Queue(c->slot_);
+    const Watched& w = watches_[key];
+    if (!w.any) return;
+    Queue(w.first);
+    for (std::uint32_t slot : w.more) Queue(slot);
 }
 
 void PhysicsWorld::Queue(std::uint32_t slot) {
@@ -183,6 +197,11 @@ void PhysicsWorld::Compact() {
     };
     remap(queued_);
     remap(moved_);
+    for (Watched& watched : watches_) {
+        if (!watched.any) continue;
+        watched.first = to[watched.first];
+        for (std::uint32_t& slot : watched.more) slot = to[slot];
+    }
     grid_.Rebuild(bounds_, live_);
 }
 

@@ -126,10 +126,14 @@ private:
     std::vector<std::uint32_t> nearSolids_, solidsScratch_;
     std::vector<HingeJoint*> hinges_;
 
-    // The colliders on one watched transform.
+    // The slots of the colliders on one watched transform, in registration order: the first in
+    // place, as most objects have one volume, so that a move is filed without touching the
+    // collider or another block.
     struct Watched {
         Transform* transform = nullptr;
-        std::vector<Collider*> colliders;
+        std::uint32_t first = 0;
+        bool any = false;
+        std::vector<std::uint32_t> more;
     };
     std::vector<Watched> watches_;
     std::vector<std::uint32_t> freeWatches_;
