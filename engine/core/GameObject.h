@@ -99,12 +99,13 @@ private:
     mutable bool hasStayListeners_ = false;
     // The next two: the transform's pose.
     Transform transform_;
+    // Then what trigger calls read.
+    mutable std::vector<Component*> triggerListeners_;
+    mutable std::vector<Component*> stayListeners_;
+    void RefreshTriggerListeners() const;
     std::size_t sceneIndex_ = 0;  // place in the scene's object list
     std::string name_;
     std::string tag_ = "Untagged";
-    void RefreshTriggerListeners() const;
-    mutable std::vector<Component*> triggerListeners_;
-    mutable std::vector<Component*> stayListeners_;
 };
 
 }  // namespace engine
