@@ -101,7 +101,7 @@ TweenHandle TweenManager::MakeTransformTween(Kind kind, Transform& target, Vecto
     const Handle object = target.GetGameObject().GetHandle();
     const std::uint32_t i = Allocate(kind, object, duration);
     Slot& s = slots_[i];
-    Entry& latest = latest_[PropertyKey(object, kind)];
+    Entry& latest = latest_.FindOrAdd(PropertyKey(object, kind));
     if (latest.index != 0) s.prior = latest;
     latest = {i, slots_.Generation(i)};
     s.rotateMode = mode;
@@ -623,9 +623,9 @@ void TweenManager::Die(std::uint32_t index) {
     Slot& s = slots_[index];
     if (s.state != SlotState::Alive) return;
     if (s.kind != Kind::Value && s.kind != Kind::Sequence) {
-        const auto it = latest_.find(PropertyKey(s.target, s.kind));
-        if (it != latest_.end() && it->second.index == index && it->second.generation == slots_.Generation(index))
-            latest_.erase(it);
+        const std::uint64_t key = PropertyKey(s.target, s.kind);
+        const Entry* latest = latest_.Find(key);
+        if (latest && latest->index == index && latest->generation == slots_.Generation(index)) latest_.Erase(key);
     }
     s.state = SlotState::Dead;
     slots_.Retire(index);  // handles stop answering now; the slot is freed between passes

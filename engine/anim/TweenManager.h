@@ -20,10 +20,10 @@
 // to an old handle.
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <functional>
 #include <vector>
 
+#include "engine/anim/FlatTable.h"
 #include "engine/anim/Sequence.h"
 #include "engine/anim/TweenHandle.h"
 #include "engine/core/Object.h"
@@ -183,7 +183,7 @@ private:
     std::size_t staleEntries_ = 0;
     std::vector<std::uint32_t> releasing_;
     // The newest transform tween per target and property.
-    std::unordered_map<std::uint64_t, Entry> latest_;
+    FlatTable<Entry> latest_;
 };
 
 }  // namespace engine
