@@ -2,8 +2,11 @@
 
 #include <DetourCommon.h>
 
+#include <DetourProximityGrid.h>
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +27,15 @@ constexpr int kMinCapacity = 8;
 constexpr float kSameDestination = 1e-3f;
 // Braking never slows below this share of the speed, so the agent does reach its stop.
 constexpr float kMinBrakeFraction = 0.2f;
+constexpr unsigned char kUpdateFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+// An agent without a target, wanting no speed and no velocity: Detour would still sample
+// avoidance for it, and every sample is the zero velocity it already has.
+bool StandsStill(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0 && ag.dvel[0] == 0 && ag.dvel[1] == 0 &&
+           ag.dvel[2] == 0;
+}
 
 float ArriveDistance(const NavMeshAgent& agent) { return std::max(agent.StoppingDistance(), kArriveTolerance); }
 
@@ -45,11 +57,25 @@ dtCrowdAgentParams MakeCrowdParams(float radius, float height, float speed, floa
     // No separation steering: it pushes on every neighbour within the query range and keeps
     // agents in a queue from ever reaching their points. Avoidance and overlap resolution stay.
     p.separationWeight = 0;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = kUpdateFlags;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = nullptr;
     return p;
+}
+
+bool WidenNeighbourGrid(dtCrowd& crowd, int capacity, float maxRadius) {
+    // Detour files agents in cells of three radii and each agent asks for neighbours within
+    // twelve: 81 cells a query, nearly all of them empty. Cells of four radii give the same
+    // candidates from 49; the crowd then keeps the nearest by distance, and only agents at
+    // exactly equal distances may come in another order (larger cells reorder them enough to
+    // wedge an agent among standing ones on a regular grid, so the step stays small). Detour
+    // offers no setter and its init does not free, so the grid is made again in place.
+    auto* grid = const_cast<dtProximityGrid*>(crowd.getGrid());
+    if (!grid) return false;
+    grid->~dtProximityGrid();
+    new (grid) dtProximityGrid;
+    return grid->init(capacity * 4, MakeCrowdParams(maxRadius, 1, 1, 1).collisionQueryRange / 3);
 }
 
 void ConfigureAvoidance(dtCrowd& crowd) {
@@ -91,7 +117,7 @@ void AgentCrowd::RebuildCrowd(int capacity, float maxRadius) {
         if (agent && agent->hasPath_ && !agent->pathPending_) r.replan = true;
     }
     crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(capacity, maxRadius, mesh_)) {
+    if (!crowd_ || !crowd_->init(capacity, maxRadius, mesh_) || !WidenNeighbourGrid(*crowd_, capacity, maxRadius)) {
         Log::Error("NavigationWorld: the agent crowd could not be made");
         crowd_.reset();
         capacity_ = 0;
@@ -406,6 +432,11 @@ void AgentCrowd::Update(float dt) {
             }
             crowd_->getEditableAgent(r.crowdIndex)->params.maxSpeed = maxSpeed;
         }
+    }
+    for (const Record& r : records_) {
+        if (r.crowdIndex < 0) continue;
+        dtCrowdAgent& ag = *crowd_->getEditableAgent(r.crowdIndex);
+        ag.params.updateFlags = StandsStill(ag) ? kUpdateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE : kUpdateFlags;
     }
 
     if (dt > 0) crowd_->update(dt, nullptr);
