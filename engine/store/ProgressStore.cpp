@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -49,6 +50,11 @@ struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
+
+// Floats compare by bits so NaN equals itself and -0 differs from 0.
+bool SameAs(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameAs(std::int32_t a, std::int32_t b) { return a == b; }
+bool SameAs(const std::string& a, std::string_view b) { return a == b; }
 
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
@@ -226,13 +232,18 @@ public:
     std::vector<std::pair<std::string, std::string>> Dump() const;
 
     void Set(std::string_view key, Value value) { Store(key, std::move(value)); }
-    // Through a key's remembered entry, while it belongs to this generation of entries.
-    void Set(std::uint64_t& generation, void*& entry, std::string_view key, Value value) {
+    // Through a key's remembered entry, while it belongs to this generation of entries. The
+    // unchanged write, nearly every one, compares in place and builds no value.
+    template <typename T>
+    void Set(std::uint64_t& generation, void*& entry, std::string_view key, T value) {
+        using Stored = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
         if (generation == generation_) {
-            Replace(*static_cast<Values::value_type*>(entry), std::move(value));
+            auto& node = *static_cast<Values::value_type*>(entry);
+            if (const Stored* held = std::get_if<Stored>(&node.second.value); held && SameAs(*held, value)) return;
+            Replace(node, Stored(value));
             return;
         }
-        entry = Store(key, std::move(value));
+        entry = Store(key, Stored(value));
         generation = generation_;
     }
     void Delete(std::string_view key);
@@ -940,9 +951,7 @@ void ProgressStore::SetFloat(std::string_view key, float value) { impl_->Set(key
 void ProgressStore::SetString(std::string_view key, std::string_view value) { impl_->Set(key, std::string(value)); }
 void ProgressStore::SetInt(const Key& key, std::int32_t value) { impl_->Set(key.generation_, key.entry_, key.name_, value); }
 void ProgressStore::SetFloat(const Key& key, float value) { impl_->Set(key.generation_, key.entry_, key.name_, value); }
-void ProgressStore::SetString(const Key& key, std::string_view value) {
-    impl_->Set(key.generation_, key.entry_, key.name_, std::string(value));
-}
+void ProgressStore::SetString(const Key& key, std::string_view value) { impl_->Set(key.generation_, key.entry_, key.name_, value); }
 
 bool ProgressStore::HasKey(std::string_view key) const { return impl_->Has(key); }
 std::vector<std::pair<std::string, std::string>> ProgressStore::Dump() const { return impl_->Dump(); }
