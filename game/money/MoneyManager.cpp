@@ -6,6 +6,10 @@
 #include "engine/store/ProgressStore.h"
 
 namespace Game {
+namespace {
+// Saved many times a frame (every open zone and the cleaner spot save the balance each frame).
+const engine::ProgressStore::Key kMoney{MoneyManager::kMoneyKey};
+}  // namespace
 
 void MoneyManager::Start() {
     EnsureLoaded();
@@ -54,7 +58,7 @@ void MoneyManager::PayStep(std::int32_t& remaining, std::int32_t step) {
 void MoneyManager::SaveMoney() {
     EnsureLoaded();
     engine::ProgressStore& store = engine::ProgressStore::Default();
-    store.SetInt(kMoneyKey, moneyAmount);
+    store.SetInt(kMoney, moneyAmount);
     store.Flush();
 }
 
