@@ -10,6 +10,8 @@
 // Camera space: the view matrix flips z so that the camera, which faces its transform's +z,
 // looks down -z and the projection can be the plain OpenGL one. Rotation and position come from the transform; its scale
 // is ignored.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -39,7 +41,10 @@ public:
     void SetDepth(float depth) { depth_ = depth; }
 
     bool Orthographic() const { return orthographic_; }
-    void SetOrthographic(bool on) { orthographic_ = on; }
+    void SetOrthographic(bool on) {
+        orthographic_ = on;
+        lensChanged_ = true;
+    }
     // Vertical, degrees, in (0, 180): ArgumentError("fieldOfView") otherwise.
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);
@@ -77,6 +82,17 @@ public:
     Ray ScreenPointToRay(const Vector2& screen) const;
 
 private:
+    // World to camera and projection matrices as the point projections last made them. Guides
+    // and markers project a few points each every frame, mostly from a camera that has not moved.
+    struct KeptProjection {
+        std::uint64_t poseVersion = 0;
+        int width = 0, height = 0;
+        Matrix4x4 view, projection;
+    };
+    const KeptProjection& Projection() const;
+
+    mutable KeptProjection kept_;
+    mutable bool lensChanged_ = true;  // field of view, clip planes or orthographic settings
     float depth_ = 0;
     bool orthographic_ = false;
     float fieldOfView_ = 60;
