@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -99,13 +100,25 @@ void WayPointArrow::Update() {
 
 void WayPointArrow::TurnIndicator(engine::GameObject& indicator, const Vector3& toTarget) {
     engine::Transform& t = indicator.GetTransform();
-    const Vector3 forward = RotateTowards(t.Forward(), toTarget, Speed * GetTime().DeltaTime(), Speed);
+    const float step = Speed * GetTime().DeltaTime();
+    const std::uint64_t version = t.WorldVersion();
+    if (settledOn_.Get() == &indicator && version == settledVersion_ && step == settledStep_ && Speed == settledSpeed_ &&
+        std::memcmp(&toTarget, &settledToward_, sizeof toTarget) == 0)
+        return;
+    settledOn_ = nullptr;
+    const Vector3 forward = RotateTowards(t.Forward(), toTarget, step, Speed);
     if (forward.IsZero()) return;
     engine::Quaternion q = engine::Quaternion::LookRotation(forward);
     // Only the turn about the vertical axis is kept.
     q.x = 0;
     q.z = 0;
     t.SetRotation(q.Normalized());
+    if (t.WorldVersion() != version) return;
+    settledOn_ = &indicator;
+    settledVersion_ = version;
+    settledToward_ = toTarget;
+    settledStep_ = step;
+    settledSpeed_ = Speed;
 }
 
 }  // namespace Game

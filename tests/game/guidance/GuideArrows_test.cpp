@@ -569,6 +569,33 @@ TEST(WayPointArrowTest, IndicatorOffWhileTheTargetIsInView) {
     EXPECT_TRUE(s.indicator->ActiveSelf());
 }
 
+// Once the indicator has settled on its target it stays put, but whatever moves next, it
+// faces the target from the player again.
+TEST(WayPointArrowTest, ASettledIndicatorTurnsAgainForWhateverMoved) {
+    struct Row {
+        const char* name;
+        std::function<void(IndicatorScene&)> change;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [](IndicatorScene&) {}},
+        {"the target moves", [](IndicatorScene& s) { s.target->GetTransform().SetPosition({-60, 0, 60}); }},
+        {"the player moves", [](IndicatorScene& s) { s.player->GetTransform().SetPosition({-20, 0, -30}); }},
+        {"something else turns the indicator",
+         [](IndicatorScene& s) { s.indicator->GetTransform().SetRotation(engine::Quaternion::Euler(0, 135, 0)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        IndicatorScene s({-60, 0, 10});
+        for (int i = 0; i < 3; ++i) s.scene.Step(kDt);
+        row.change(s);
+        s.scene.Step(kDt);
+        s.scene.Step(kDt);
+        Vector3 flat = s.target->GetTransform().Position() - s.player->GetTransform().Position();
+        flat.y = 0;
+        EXPECT_NEAR(Vector3::Angle(s.indicator->GetTransform().Forward(), flat), 0, 0.5f);
+    }
+}
+
 TEST(WayPointArrowTest, NoTargetIsAnError) {
     engine::LogCapture log;
     engine::Scene scene;
