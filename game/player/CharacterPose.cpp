@@ -25,11 +25,14 @@ void CharacterPose::Turn(engine::Visual& visual, Joint& joint, float xDegrees, f
 CharacterPose::Pose CharacterPose::CurrentPose() const {
     const engine::Animator* animator = _animator.Get();
     if (!animator) return Pose::Idle;
-    const engine::AnimatorStateInfo state = animator->GetCurrentStateInfo(0);
-    if (state.IsName("Move")) return Pose::Walk;
-    if (state.IsName("MoveBox")) return Pose::CarryWalk;
-    if (state.IsName("IdleBox")) return Pose::Carry;
-    if (state.IsName("Clean")) return Pose::Clean;
+    // Hashed once: every figure asks every frame.
+    static const int move = engine::Animator::StringToHash("Move"), moveBox = engine::Animator::StringToHash("MoveBox"),
+                     idleBox = engine::Animator::StringToHash("IdleBox"), clean = engine::Animator::StringToHash("Clean");
+    const int state = animator->GetCurrentStateInfo(0).nameHash;
+    if (state == move) return Pose::Walk;
+    if (state == moveBox) return Pose::CarryWalk;
+    if (state == idleBox) return Pose::Carry;
+    if (state == clean) return Pose::Clean;
     return Pose::Idle;
 }
 
