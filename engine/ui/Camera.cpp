@@ -97,7 +97,7 @@ const Camera::KeptProjection& Camera::Projection() const {
     const Screen& screen = GetScene().Service<Screen>();
     const std::uint64_t poseVersion = GetTransform().WorldVersion();
     if (lensChanged_ || kept_.poseVersion != poseVersion || kept_.width != screen.Width() || kept_.height != screen.Height()) {
-        kept_ = {poseVersion, screen.Width(), screen.Height(), WorldToCameraMatrix(), ProjectionMatrix()};
+        kept_ = {++lastProjectionVersion_, poseVersion, screen.Width(), screen.Height(), WorldToCameraMatrix(), ProjectionMatrix()};
         lensChanged_ = false;
     }
     return kept_;

@@ -71,6 +71,10 @@ public:
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     // x, y in pixels, origin bottom-left; z as above.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // A stamp that moves whenever a point may project elsewhere: the camera's world pose, its
+    // lens or the screen's size changed. Stamps are never reused, not even by another camera, so
+    // who keeps a projection can keep it while this stays the same.
+    std::uint64_t ProjectionVersion() const { return Projection().version; }
     // z is the distance in front of the camera at which the point is placed.
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
@@ -85,12 +89,14 @@ private:
     // World to camera and projection matrices as the point projections last made them. Guides
     // and markers project a few points each every frame, mostly from a camera that has not moved.
     struct KeptProjection {
+        std::uint64_t version = 0;
         std::uint64_t poseVersion = 0;
         int width = 0, height = 0;
         Matrix4x4 view, projection;
     };
     const KeptProjection& Projection() const;
 
+    static inline std::uint64_t lastProjectionVersion_ = 0;  // scenes run on one thread
     mutable KeptProjection kept_;
     mutable bool lensChanged_ = true;  // field of view, clip planes or orthographic settings
     float depth_ = 0;

@@ -80,22 +80,33 @@ void WayPointArrow::Update() {
     }
     const engine::Transform* player = PlayerTrans.Get();
     const Vector3 playerAt = player ? player->Position() : GetTransform().Position();
-    playerScreenPos = camera->WorldToScreenPoint(playerAt);
-    targetScreenPos = camera->WorldToScreenPoint(target->Position());
-    const float width = float(camera->PixelWidth()), height = float(camera->PixelHeight());
-
-    targetOnScreen = OnScreen(targetScreenPos, width, height, ScreenBorder);
+    const Vector3 targetAt = target->Position();
+    // Neither the camera, the player nor the target moved: the last projections stand.
+    const std::uint64_t view = camera->ProjectionVersion();
+    if (view != seenView_ || std::memcmp(&playerAt, &seenPlayer_, sizeof playerAt) != 0 ||
+        std::memcmp(&targetAt, &seenTarget_, sizeof targetAt) != 0 || !(ScreenBorder == seenBorder_)) {
+        Project(*camera, playerAt, targetAt);
+        seenView_ = view, seenPlayer_ = playerAt, seenTarget_ = targetAt, seenBorder_ = ScreenBorder;
+    }
     engine::GameObject* indicator = WayPointIndicator.Get();
     if (targetOnScreen) {
         if (indicator) indicator->SetActive(false);
         return;
     }
+    if (!indicator) return;
+    indicator->SetActive(true);
+    TurnIndicator(*indicator, targetAt - playerAt);
+}
+
+void WayPointArrow::Project(const engine::Camera& camera, const Vector3& playerAt, const Vector3& targetAt) {
+    playerScreenPos = camera.WorldToScreenPoint(playerAt);
+    targetScreenPos = camera.WorldToScreenPoint(targetAt);
+    const float width = float(camera.PixelWidth()), height = float(camera.PixelHeight());
+    targetOnScreen = OnScreen(targetScreenPos, width, height, ScreenBorder);
+    if (targetOnScreen) return;
     Vector2 direction;
     edgePosition = EdgePoint(playerScreenPos, targetScreenPos, width, height, ScreenBorder, direction);
     edgeAngle = std::atan2(direction.y, direction.x) * engine::Mathf::Rad2Deg;
-    if (!indicator) return;
-    indicator->SetActive(true);
-    TurnIndicator(*indicator, target->Position() - playerAt);
 }
 
 void WayPointArrow::TurnIndicator(engine::GameObject& indicator, const Vector3& toTarget) {

@@ -48,7 +48,14 @@ public:
                                      float border, engine::Vector2& direction);
 
 private:
+    // Fills the projections, the in-view test and, out of view, the border point.
+    void Project(const engine::Camera& camera, const engine::Vector3& playerAt, const engine::Vector3& targetAt);
     void TurnIndicator(engine::GameObject& indicator, const engine::Vector3& toTarget);
+
+    // What the projections were last made from.
+    std::uint64_t seenView_ = 0;  // the camera's ProjectionVersion
+    engine::Vector3 seenPlayer_, seenTarget_;
+    float seenBorder_ = 0;
 
     // The last turn when it left the indicator as it was: from the same pose, towards the same
     // target, by the same step, it would again. A still player keeps the indicator still.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,8 +186,14 @@ TEST_F(CameraTest, ProjectionsFollowEveryChangeAfterAFirstOne) {
         kept.GetTransform().SetPosition(pose);
         kept.GetTransform().SetRotation(turn);
         kept.WorldToScreenPoint(point);
+        const std::uint64_t version = kept.ProjectionVersion();
         row.change(s, kept);
         const Vector3 got = kept.WorldToScreenPoint(point);
+        // Who keeps projections relies on the stamp moving with every change.
+        if (row.name == "nothing")
+            EXPECT_EQ(kept.ProjectionVersion(), version);
+        else
+            EXPECT_NE(kept.ProjectionVersion(), version);
 
         Camera& fresh = s.CreateObject("fresh").AddComponent<Camera>();
         const Transform& k = kept.GetTransform();
@@ -197,6 +204,7 @@ TEST_F(CameraTest, ProjectionsFollowEveryChangeAfterAFirstOne) {
         fresh.SetOrthographicSize(kept.OrthographicSize());
         ExpectNear(got, fresh.WorldToScreenPoint(point), 1e-3f, row.name);
         ExpectNear(kept.WorldToViewportPoint(point), fresh.WorldToViewportPoint(point), 1e-6f, row.name);
+        EXPECT_NE(fresh.ProjectionVersion(), kept.ProjectionVersion());
     }
 }
 
