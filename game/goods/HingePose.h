@@ -42,6 +42,16 @@ public:
     float _speed = 400;  // degrees a second towards an angle that is not eased
 
 private:
+    // Worked out once rather than every frame: the state names' hashes (the scene sets the names
+    // before the first update), the model's joints, and the hinges' turns while the angle stays.
+    void Prepare(const engine::VisualModel& model);
+
+    std::vector<int> stateHashes_;
+    const engine::VisualModel* jointsOf_ = nullptr;
+    std::vector<int> joints_;
+    std::vector<engine::Quaternion> turns_;
+    float turnedTo_ = 0;
+    bool turned_ = false;
     float angle_ = 0, from_ = 0;
     int lastState_ = -1;
     bool started_ = false;
