@@ -8,15 +8,15 @@
 
 namespace Game {
 
-void HingePose::Prepare(const engine::VisualModel& model) {
+void HingePose::Prepare(const std::shared_ptr<const engine::VisualModel>& model) {
     if (stateHashes_.size() != _states.size()) {
         stateHashes_.clear();
         for (const State& state : _states) stateHashes_.push_back(engine::Animator::StringToHash(state.name));
     }
-    if (jointsOf_ != &model || joints_.size() != _hinges.size()) {
-        jointsOf_ = &model;
+    if (jointsOf_ != model || joints_.size() != _hinges.size()) {
+        jointsOf_ = model;
         joints_.clear();
-        for (const Hinge& h : _hinges) joints_.push_back(model.Joint(h.joint));
+        for (const Hinge& h : _hinges) joints_.push_back(model->Joint(h.joint));
         turned_ = false;
     }
 }
@@ -25,7 +25,7 @@ void HingePose::Update() {
     engine::Visual* visual = _visual.Get();
     const engine::Animator* animator = _animator.Get();
     if (!visual || !visual->model || !animator) return;
-    Prepare(*visual->model);
+    Prepare(visual->model);
     const engine::AnimatorStateInfo info = animator->GetCurrentStateInfo(0);
     int index = -1;
     for (std::size_t i = 0; i < stateHashes_.size(); ++i)

@@ -8,6 +8,7 @@
 //   hinge._visual = &look;
 //   hinge._hinges = {{"FlapL", {0, 0, 1}, -1}, {"FlapR", {0, 0, 1}, 1}};
 //   hinge._states = {{"Open", 110, false}, {"Closing", 0, true}, {"Closed", 0, false}};
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,10 @@ public:
 private:
     // Worked out once rather than every frame: the state names' hashes (the scene sets the names
     // before the first update), the model's joints, and the hinges' turns while the angle stays.
-    void Prepare(const engine::VisualModel& model);
+    void Prepare(const std::shared_ptr<const engine::VisualModel>& model);
 
     std::vector<int> stateHashes_;
-    const engine::VisualModel* jointsOf_ = nullptr;
+    std::shared_ptr<const engine::VisualModel> jointsOf_;  // held, so another model cannot take its address
     std::vector<int> joints_;
     std::vector<engine::Quaternion> turns_;
     float turnedTo_ = 0;
