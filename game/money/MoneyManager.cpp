@@ -24,7 +24,12 @@ void MoneyManager::EnsureLoaded() {
 
 void MoneyManager::UpdateMoneyUI() {
     EnsureLoaded();
-    if (engine::Text* text = moneyText.Get()) text->SetText(FormatMoney(moneyAmount));
+    engine::Text* text = moneyText.Get();
+    if (!text) return;
+    if (moneyAmount == shownAmount_ && !shownText_.empty() && text->GetText() == shownText_) return;
+    shownAmount_ = moneyAmount;
+    shownText_ = FormatMoney(moneyAmount);
+    text->SetText(shownText_);
 }
 
 std::string MoneyManager::FormatMoney(std::int32_t amount) {
