@@ -37,7 +37,9 @@ void Cashier::OnTriggerStay(engine::Collider& other) {
     }
     // A client already inside the volume when the queue moves it up to the payment point
     // (the queue's next point touches the volume) never enters again: it would wait forever.
-    if (Client* client = other.GetComponent<Client>()) ServeAtPayment(*client);
+    // Checked against the one client at the payment point: the counter's coins stay too.
+    Client* waiting = _paymentPoint ? _paymentPoint->Model() : nullptr;
+    if (waiting && _packedFor.Get() != waiting && &other.GetGameObject() == &waiting->GetGameObject()) ServeAtPayment(*waiting);
 }
 
 void Cashier::OnTriggerExit(engine::Collider& other) {
