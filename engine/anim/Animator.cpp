@@ -14,11 +14,25 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetCo
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
-    values_.clear();
-    layers_.clear();
+    heap_.reset();
+    layerCount_ = valueCount_ = 0;
     if (!controller_) return;
-    for (const AnimatorParameter& p : controller_->Parameters()) values_.push_back(p.defaultValue);
-    for (const AnimatorLayer& l : controller_->Layers()) layers_.push_back({l.defaultState, 0.0, false});
+    const auto& layers = controller_->Layers();
+    const auto& parameters = controller_->Parameters();
+    const std::size_t bytes = layers.size() * sizeof(LayerState) + parameters.size() * sizeof(float);
+    if (bytes > kInlineBytes) heap_ = std::make_unique<std::byte[]>(bytes);
+    std::byte* at = State();
+    for (const AnimatorLayer& l : layers) {
+        LayerState* ls = new (at) LayerState;
+        ls->state = l.defaultState;
+        at += sizeof(LayerState);
+    }
+    for (const AnimatorParameter& p : parameters) {
+        new (at) float(p.defaultValue);
+        at += sizeof(float);
+    }
+    layerCount_ = std::uint16_t(layers.size());
+    valueCount_ = std::uint16_t(parameters.size());
 }
 
 void Animator::OnEnable() { AnimatorSystem::Of(GetScene()).Add(*this); }
@@ -45,46 +59,46 @@ int Animator::Parameter(int nameHash, AnimatorParameterType type, const char* ca
 }
 
 void Animator::SetBool(int h, bool v) {
-    if (int i = Parameter(h, AnimatorParameterType::Bool, "SetBool"); i >= 0) values_[std::size_t(i)] = v ? 1.0f : 0.0f;
+    if (int i = Parameter(h, AnimatorParameterType::Bool, "SetBool"); i >= 0) Values()[i] = v ? 1.0f : 0.0f;
 }
 bool Animator::GetBool(int h) const {
     const int i = Parameter(h, AnimatorParameterType::Bool, "GetBool");
-    return i >= 0 && values_[std::size_t(i)] != 0;
+    return i >= 0 && Values()[i] != 0;
 }
 void Animator::SetFloat(int h, float v) {
-    if (int i = Parameter(h, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[std::size_t(i)] = v;
+    if (int i = Parameter(h, AnimatorParameterType::Float, "SetFloat"); i >= 0) Values()[i] = v;
 }
 float Animator::GetFloat(int h) const {
     const int i = Parameter(h, AnimatorParameterType::Float, "GetFloat");
-    return i >= 0 ? values_[std::size_t(i)] : 0.0f;
+    return i >= 0 ? Values()[i] : 0.0f;
 }
 void Animator::SetInteger(int h, int v) {
-    if (int i = Parameter(h, AnimatorParameterType::Int, "SetInteger"); i >= 0) values_[std::size_t(i)] = float(v);
+    if (int i = Parameter(h, AnimatorParameterType::Int, "SetInteger"); i >= 0) Values()[i] = float(v);
 }
 int Animator::GetInteger(int h) const {
     const int i = Parameter(h, AnimatorParameterType::Int, "GetInteger");
-    return i >= 0 ? int(values_[std::size_t(i)]) : 0;
+    return i >= 0 ? int(Values()[i]) : 0;
 }
 void Animator::SetTrigger(int h) {
-    if (int i = Parameter(h, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[std::size_t(i)] = 1;
+    if (int i = Parameter(h, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) Values()[i] = 1;
 }
 void Animator::ResetTrigger(int h) {
-    if (int i = Parameter(h, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[std::size_t(i)] = 0;
+    if (int i = Parameter(h, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) Values()[i] = 0;
 }
 bool Animator::IsTriggerSet(int h) const {
     const int i = Parameter(h, AnimatorParameterType::Trigger, "IsTriggerSet");
-    return i >= 0 && values_[std::size_t(i)] != 0;
+    return i >= 0 && Values()[i] != 0;
 }
 
 // States -----------------------------------------------------------------------------------------
 
 bool Animator::HasState(int layer, int stateNameHash) const {
-    if (!controller_ || layer < 0 || layer >= int(layers_.size())) return false;
+    if (!controller_ || layer < 0 || layer >= layerCount_) return false;
     return controller_->Layers()[std::size_t(layer)].FindState(stateNameHash) >= 0;
 }
 
 void Animator::Enter(int layer, int state, double time) {
-    LayerState& ls = layers_[std::size_t(layer)];
+    LayerState& ls = Layers()[layer];
     ls.state = state;
     ls.time = time;
     ls.ended = false;
@@ -112,8 +126,8 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layerIndex) const {
-    if (layerIndex < 0 || layerIndex >= int(layers_.size())) throw ArgumentError("layerIndex");
-    const LayerState& ls = layers_[std::size_t(layerIndex)];
+    if (layerIndex < 0 || layerIndex >= layerCount_) throw ArgumentError("layerIndex");
+    const LayerState& ls = Layers()[layerIndex];
     const AnimatorState& s = controller_->Layers()[std::size_t(layerIndex)].states[std::size_t(ls.state)];
     return {s.nameHash, float(ls.time / s.length), s.length, s.speed, s.loop};
 }
@@ -128,8 +142,9 @@ SubscriptionId Animator::OnStateEnd(int stateNameHash, std::function<void()> cal
 // Evaluation -------------------------------------------------------------------------------------
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    const float* values = Values();
     for (const AnimatorCondition& c : t.conditions) {
-        const float v = values_[std::size_t(c.parameterIndex)];
+        const float v = values[c.parameterIndex];
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If: ok = v != 0; break;
@@ -145,10 +160,9 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 void Animator::StepLayer(int layer, float deltaTime) {
-    const AnimatorController& controller = *controller_;  // the shared_ptr may be replaced by a handler
-    const std::shared_ptr<const AnimatorController> keep = controller_;
+    const AnimatorController& controller = *controller_;
     const AnimatorLayer& def = controller.Layers()[std::size_t(layer)];
-    LayerState& ls = layers_[std::size_t(layer)];
+    LayerState& ls = Layers()[layer];
     const AnimatorState& state = def.states[std::size_t(ls.state)];
     const double before = ls.time / state.length;
     ls.time += double(deltaTime) * speed_ * state.speed;
@@ -157,9 +171,11 @@ void Animator::StepLayer(int layer, float deltaTime) {
     if (!state.loop && !ls.ended && now + kTimeEpsilon >= 1.0) {
         ls.ended = true;
         const int stateHash = state.nameHash;
+        // A handler may swap the controller: this one stays alive while they run.
+        const std::shared_ptr<const AnimatorController> keep = controller_;
         StateEnded.Raise(layer, stateHash);
         // A handler may have played another state or swapped the controller.
-        if (controller_ != keep || layers_[std::size_t(layer)].state != int(&state - def.states.data())) return;
+        if (controller_ != keep || Layers()[layer].state != int(&state - def.states.data())) return;
     }
 
     auto exitReached = [&](const AnimatorTransition& t) {
@@ -172,10 +188,10 @@ void Animator::StepLayer(int layer, float deltaTime) {
     auto fire = [&](const AnimatorTransition& t) {
         for (const AnimatorCondition& c : t.conditions)
             if (controller.Parameters()[std::size_t(c.parameterIndex)].type == AnimatorParameterType::Trigger)
-                values_[std::size_t(c.parameterIndex)] = 0;
+                Values()[c.parameterIndex] = 0;
         Enter(layer, t.to, 0);
     };
-    const int current = layers_[std::size_t(layer)].state;
+    const int current = Layers()[layer].state;
     for (const AnimatorTransition& t : def.anyStateTransitions) {
         if (t.to == current && !t.canTransitionToSelf) continue;
         if (t.conditions.empty() || !ConditionsHold(t)) continue;
@@ -193,7 +209,7 @@ void Animator::StepLayer(int layer, float deltaTime) {
 
 void Animator::Update(float deltaTime) {
     if (!controller_) return;
-    for (int l = 0; l < int(layers_.size()) && controller_; ++l) StepLayer(l, deltaTime);
+    for (int l = 0; l < layerCount_ && controller_; ++l) StepLayer(l, deltaTime);
 }
 
 }  // namespace engine

@@ -14,8 +14,11 @@
 // transitions first, then those of the current state, in the order they were added). The state
 // entered starts at time 0 and first advances in the next step. A fired transition consumes the
 // triggers in its conditions; other triggers stay set until used or reset.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +47,7 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
 
-    static int StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
+    static constexpr int StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
 
     // Unknown names and wrong types are logged as warnings and change nothing.
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
@@ -75,15 +78,13 @@ public:
     // (The Animators stage calls it, a test may too; the component has no frame tick of its own.)
     void Update(float deltaTime);
 
-    int LayerCount() const { return int(layers_.size()); }
+    int LayerCount() const { return layerCount_; }
     // ArgumentError("layerIndex") for a layer the controller does not have.
     AnimatorStateInfo GetCurrentStateInfo(int layerIndex) const;
 
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
 
-    // (layer, state name hash): a non-looping clip reached its end; once per entry into the state.
-    Event<int, int> StateEnded;
     // StateEnded for one state, on any layer. Unsubscribe with StateEnded.Unsubscribe(id).
     SubscriptionId OnStateEnd(int stateNameHash, std::function<void()> callback);
     SubscriptionId OnStateEnd(std::string_view stateName, std::function<void()> callback) {
@@ -95,8 +96,8 @@ public:
 
 private:
     struct LayerState {
-        int state = 0;
         double time = 0;
+        int state = 0;
         bool ended = false;
     };
 
@@ -104,14 +105,30 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Enter(int layer, int state, double time);
     void StepLayer(int layer, float deltaTime);
+    // The layers' states, then the parameters' values, in one block (SetController lays it out).
+    std::byte* State() const { return heap_ ? heap_.get() : const_cast<std::byte*>(inline_); }
+    LayerState* Layers() const { return std::launder(reinterpret_cast<LayerState*>(State())); }
+    float* Values() const { return std::launder(reinterpret_cast<float*>(State() + layerCount_ * sizeof(LayerState))); }
 
+    // What a step reads, right after the component's own fields and in place for a small
+    // controller (the characters' one layer and four bools): the animators of a crowd are
+    // stepped one after the other, and each one's state spread over three blocks on the heap
+    // cost a cache miss per block.
+    static constexpr std::size_t kInlineBytes = 32;
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<float> values_;
-    std::vector<LayerState> layers_;
+    std::unique_ptr<std::byte[]> heap_;  // only when the state does not fit in place
     float speed_ = 1;
+    std::uint16_t layerCount_ = 0;
+    std::uint16_t valueCount_ = 0;
+    alignas(LayerState) std::byte inline_[kInlineBytes];
     int systemIndex_ = -1;
 
     friend class AnimatorSystem;
+
+public:
+    // (layer, state name hash): a non-looping clip reached its end; once per entry into the state.
+    // Last in the object: raising it is rare, stepping the state above is not.
+    Event<int, int> StateEnded;
 };
 
 }  // namespace engine

@@ -9,17 +9,6 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-constexpr auto kCrcTable = MakeCrcTable();
-
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     switch (mode) {
         case AnimatorConditionMode::If:
@@ -34,12 +23,6 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     return false;
 }
 }  // namespace
-
-int AnimatorStringToHash(std::string_view name) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (char ch : name) c = kCrcTable[(c ^ std::uint8_t(ch)) & 0xFF] ^ (c >> 8);
-    return int(c ^ 0xFFFFFFFFu);
-}
 
 int AnimatorLayer::FindState(int nameHash) const {
     for (std::size_t i = 0; i < states.size(); ++i)

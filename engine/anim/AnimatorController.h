@@ -20,6 +20,8 @@
 //                "anyStateTransitions": [{"to": "Closing", "conditions": [{"parameter": "Close", "mode": "if"}]}]}]}
 // Condition modes: "if", "ifNot" (bools and triggers), "greater", "less" (floats and ints),
 // "equals", "notEqual" (ints); "threshold" is the number compared with.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +30,26 @@
 
 namespace engine {
 
+namespace detail {
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+inline constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+}  // namespace detail
+
 // The name hash of parameters and states (CRC-32 of the name), as Animator::StringToHash.
-int AnimatorStringToHash(std::string_view name);
+// In the header and constexpr, so that a name written in the code costs nothing per call.
+constexpr int AnimatorStringToHash(std::string_view name) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char ch : name) c = detail::kCrcTable[(c ^ std::uint8_t(ch)) & 0xFF] ^ (c >> 8);
+    return int(c ^ 0xFFFFFFFFu);
+}
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 

@@ -90,6 +90,7 @@ std::uint32_t TweenManager::Allocate(Kind kind, Handle target, float duration) {
     Slot& s = slots_[i];
     s.state = SlotState::Alive;
     s.kind = kind;
+    s.extra = kind == Kind::Value || kind == Kind::Sequence;
     s.target = target;
     s.duration = duration;
     running_.push_back({i, id.generation});
@@ -370,7 +371,8 @@ bool TweenManager::TakeOver(std::uint32_t index) {
                       s.easeParam == p->easeParam && s.period == p->period && s.loops == p->loops &&
                       s.loopType == p->loopType && s.unscaled == p->unscaled && s.link == p->link && !s.relative &&
                       !p->relative && s.delay == 0 && p->delay == 0 && s.raw[0] == p->raw[0] && s.raw[1] == p->raw[1] &&
-                      s.raw[2] == p->raw[2] && !extras_[index].onComplete && !extras_[prior.index].onComplete;
+                      s.raw[2] == p->raw[2] && !(s.extra && extras_[index].onComplete) &&
+                      !(p->extra && extras_[prior.index].onComplete);
     if (!same) return false;
     std::copy(std::begin(p->from), std::end(p->from), s.from);
     std::copy(std::begin(p->to), std::end(p->to), s.to);
@@ -631,7 +633,7 @@ void TweenManager::ReleaseDead() {
     while (!dead_.empty()) {
         releasing_.swap(dead_);
         for (std::uint32_t i : releasing_) {
-            extras_[i] = Extra{};  // captured state may kill more tweens: they land in dead_
+            if (slots_[i].extra) extras_[i] = Extra{};  // captured state may kill more tweens: they land in dead_
             slots_[i].state = SlotState::Free;
             slots_.Release(i);
         }

@@ -99,6 +99,7 @@ private:
         bool unscaled = false;
         bool started = false;      // start values read
         bool nested = false;       // driven by a sequence
+        bool extra = false;        // its Extra may hold something; a plain turn's is never touched
         int loops = 1;
         float duration = 0;
         float delay = 0;
@@ -147,7 +148,10 @@ private:
                                std::function<void(float*)> get, std::function<void(const float*)> set);
     enum class Placement { Append, Join, Insert };
     static Slot* Lookup(Handle manager, std::uint32_t index, std::uint32_t generation);
-    Extra& ExtraOf(std::uint32_t index) { return extras_[index]; }
+    Extra& ExtraOf(std::uint32_t index) {
+        slots_[index].extra = true;
+        return extras_[index];
+    }
     void AddToSequence(std::uint32_t sequence, std::uint32_t sequenceGeneration, const TweenHandle& tween, Placement placement, float at);
     void AddIntervalToSequence(std::uint32_t sequence, std::uint32_t sequenceGeneration, float seconds, bool prepend);
     bool Contains(std::uint32_t sequence, std::uint32_t index) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -15,14 +16,17 @@ void Component::SetExecutionOrder(int order) {
     if (gameObject_) gameObject_->triggerListenersValid_ = false;
 }
 
-Component::~Component() = default;
+namespace {
+// The fields each component has reported missing (the game thread only).
+std::unordered_map<const Component*, std::vector<std::string>>& Reported() {
+    static std::unordered_map<const Component*, std::vector<std::string>> reported;
+    return reported;
+}
+}  // namespace
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
-Scene& Component::GetScene() const { return gameObject_->GetScene(); }
-const Time& Component::GetTime() const { return gameObject_->GetScene().GetTime(); }
-const std::string& Component::Name() const { return gameObject_->Name(); }
-const std::string& Component::Tag() const { return gameObject_->Tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Component::~Component() {
+    if (reportedMissing_) Reported().erase(this);
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
@@ -42,8 +46,8 @@ void Component::ReportMissing(std::string_view field) const {
 }
 
 void Component::ReportMissing(std::string_view field, std::string_view message) const {
-    if (!reportedMissing_) reportedMissing_ = std::make_unique<std::vector<std::string>>();
-    auto& reported = *reportedMissing_;
+    auto& reported = Reported()[this];
+    reportedMissing_ = true;
     if (std::find(reported.begin(), reported.end(), field) != reported.end()) return;
     reported.emplace_back(field);
     Log::Warning(std::string(message));
@@ -52,7 +56,7 @@ void Component::ReportMissing(std::string_view field, std::string_view message) 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject_) gameObject_->GetScene().RefreshComponent(*this);
+    if (gameObject_) scene_->RefreshComponent(*this);
 }
 
 JobHandle Component::StartJob(Job job) {

@@ -12,8 +12,8 @@
 //   OnApplicationQuit  on quit, for components of active objects
 // Override these in a public section: the scene reads at compile time which ticks a type has,
 // so components without an Update cost nothing per frame.
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,7 +36,8 @@ public:
 
     GameObject& GetGameObject() const { return *gameObject_; }
     Transform& GetTransform() const;
-    Scene& GetScene() const;
+    // Kept on the component itself: a tick that reads the clock need not touch its object.
+    Scene& GetScene() const { return *scene_; }
     const Time& GetTime() const;
     const std::string& Name() const;
     const std::string& Tag() const;
@@ -101,12 +102,9 @@ private:
     template <class T>
     static constexpr unsigned TicksOf();
 
-    GameObject* gameObject_ = nullptr;
-    // Fields already reported missing; allocated on the first report only.
-    mutable std::unique_ptr<std::vector<std::string>> reportedMissing_;
-    unsigned ticks_ = 0;
-    int tickIndex_[3] = {-1, -1, -1};
-    int executionOrder_ = 0;
+    // What a tick and its checks read first, together at the front (after the handle); the
+    // subclass's own fields follow at once.
+    std::uint8_t ticks_ = 0;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
     bool awake_ = false;
@@ -114,6 +112,12 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     bool dying_ = false;
+    int executionOrder_ = 0;
+    GameObject* gameObject_ = nullptr;
+    Scene* scene_ = nullptr;
+    int tickIndex_[3] = {-1, -1, -1};
+    // Some field was reported missing; the fields are listed aside (Component.cpp), as few ever are.
+    mutable bool reportedMissing_ = false;
 };
 
 namespace detail {
@@ -163,10 +167,16 @@ constexpr unsigned Component::TicksOf() {
 }  // namespace engine
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
+inline Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+inline const Time& Component::GetTime() const { return scene_->GetTime(); }
+inline const std::string& Component::Name() const { return gameObject_->Name(); }
+inline const std::string& Component::Tag() const { return gameObject_->Tag(); }
+inline bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 }  // namespace engine

@@ -3,10 +3,12 @@
 // Subscribing or unsubscribing while the event is being raised is safe: a handler added during a
 // raise is first called by the next raise, and a handler removed during a raise is not called
 // again, even later in that same raise (so a detached object is never reached).
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace engine {
@@ -19,59 +21,81 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() {
+        if (!list_) return;
+        for (std::uint32_t i = 0; i < list_->size; ++i) delete Items()[i].fn;
+        Free(list_);
+    }
 
     SubscriptionId Subscribe(std::function<void(Args...)> handler) {
-        return Add(std::move(handler), nullptr, {});
+        auto fn = std::make_unique<std::function<void(Args...)>>(std::move(handler));
+        Handler h{&CallFunction, nullptr, {}, fn.get(), 0};
+        const SubscriptionId id = Add(h);
+        fn.release();  // the list owns it now
+        return id;
     }
 
     // Member-function handlers can be removed by naming the same object and method again,
-    // which is how components detach in OnDisable.
+    // which is how components detach in OnDisable. They are called straight through the
+    // method, with nothing allocated: a crowd's walkers raise theirs every tick.
     template <class T>
     SubscriptionId Subscribe(T* target, void (T::*method)(Args...)) {
-        return Add([target, method](Args... args) { (target->*method)(args...); }, target, KeyOf(method));
+        return Add(Handler{&CallMethod<T>, target, KeyOf(method), nullptr, 0});
     }
 
     // Removes the most recently added matching handler; unknown ones are ignored.
     void Unsubscribe(SubscriptionId id) {
-        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
-            if (it->alive && it->id == id) return Remove(*it);
+        if (!list_) return;
+        for (std::uint32_t i = list_->size; i-- > 0;)
+            if (Items()[i].call && Items()[i].id == id) return Remove(i);
     }
     template <class T>
     void Unsubscribe(T* target, void (T::*method)(Args...)) {
+        if (!list_) return;
         const MethodKey key = KeyOf(method);
-        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
-            if (it->alive && it->target == target && it->key == key) return Remove(*it);
+        const void* const object = target;
+        for (std::uint32_t i = list_->size; i-- > 0;) {
+            const Handler& h = Items()[i];
+            if (h.call && !h.fn && h.target == object && h.key == key) return Remove(i);
+        }
     }
     // Drops every handler of this target (an object going away).
     void UnsubscribeAll(const void* target) {
-        for (auto& h : handlers_)
-            if (h.alive && h.target == target) Remove(h);
+        if (!list_) return;
+        for (std::uint32_t i = 0; i < list_->size; ++i)
+            if (Items()[i].call && Items()[i].target == target) Mark(i);
+        if (list_->raising == 0) Compact();
     }
     void Clear() {
-        for (auto& h : handlers_)
-            if (h.alive) Remove(h);
+        if (!list_) return;
+        for (std::uint32_t i = 0; i < list_->size; ++i)
+            if (Items()[i].call) Mark(i);
+        if (list_->raising == 0) Compact();
     }
 
     void Raise(Args... args) {
-        if (liveCount_ == 0) return;
-        ++raising_;
+        if (!list_ || list_->Live() == 0) return;
+        ++list_->raising;
         // Handlers appended during the raise sit past `count` and wait for the next raise.
-        const std::size_t count = handlers_.size();
+        const std::uint32_t count = list_->size;
         struct Guard {
             Event* e;
             ~Guard() {
-                if (--e->raising_ == 0 && e->deadCount_ > 0) e->Compact();
+                if (--e->list_->raising == 0 && e->list_->dead > 0) e->Compact();
             }
         } guard{this};
-        // No copy of the handler is needed: appending to a deque moves no element, and removed
-        // handlers are only erased once the outermost raise is over.
-        for (std::size_t i = 0; i < count; ++i)
-            if (handlers_[i].alive) handlers_[i].fn(args...);
+        // Appending may move the list, so each call runs from a copy of its entry; a function
+        // handler lives in a block of its own, which does not move. Removed handlers are only
+        // erased once the outermost raise is over.
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const Handler h = Items()[i];
+            if (h.call) h.call(h, args...);
+        }
     }
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
 
-    bool HasSubscribers() const { return liveCount_ > 0; }
-    std::size_t SubscriberCount() const { return liveCount_; }
+    bool HasSubscribers() const { return list_ && list_->Live() > 0; }
+    std::size_t SubscriberCount() const { return list_ ? list_->Live() : 0; }
 
 private:
     struct MethodKey {
@@ -80,13 +104,34 @@ private:
             return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
         }
     };
+    struct Handler;
+    using Call = void (*)(const Handler&, Args...);
+    // Plain data, so that the list can move with memcpy. A removed handler has no call.
     struct Handler {
-        SubscriptionId id;
-        std::function<void(Args...)> fn;
+        Call call;
         const void* target;
-        MethodKey key;
-        bool alive;
+        MethodKey key;                       // the method, for member handlers
+        std::function<void(Args...)>* fn;   // owned; the function, for the others
+        SubscriptionId id;
     };
+    // The handlers and their counts, in one block of their own: an event costs its owner two
+    // words, and a raise with one handler reads one line.
+    struct List {
+        std::uint32_t size, capacity;
+        std::uint32_t dead;  // removed, erased after the outermost raise; the rest are live
+        int raising;
+        // `capacity` handlers follow.
+        std::uint32_t Live() const { return size - dead; }
+    };
+    static constexpr std::size_t kListAlign = 64;
+    static constexpr std::size_t kItemsAt = (sizeof(List) + alignof(Handler) - 1) / alignof(Handler) * alignof(Handler);
+    static constexpr std::size_t BytesFor(std::uint32_t capacity) { return kItemsAt + capacity * sizeof(Handler); }
+    static_assert(BytesFor(1) <= kListAlign, "an event's first handler shares the line of its counts");
+    Handler* Items() const { return std::launder(reinterpret_cast<Handler*>(reinterpret_cast<std::byte*>(list_) + kItemsAt)); }
+    static List* Allocate(std::uint32_t capacity) {
+        return static_cast<List*>(::operator new(BytesFor(capacity), std::align_val_t(kListAlign)));
+    }
+    static void Free(List* list) { ::operator delete(list, std::align_val_t(kListAlign)); }
 
     template <class M>
     static MethodKey KeyOf(M method) {
@@ -95,29 +140,60 @@ private:
         std::memcpy(k.bytes, &method, sizeof(M));
         return k;
     }
-
-    SubscriptionId Add(std::function<void(Args...)> fn, const void* target, MethodKey key) {
-        const SubscriptionId id = ++lastId_;
-        handlers_.push_back({id, std::move(fn), target, key, true});
-        ++liveCount_;
-        return id;
+    template <class T>
+    static void CallMethod(const Handler& h, Args... args) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, h.key.bytes, sizeof method);
+        T* target = static_cast<T*>(const_cast<void*>(h.target));
+        (target->*method)(args...);
     }
-    void Remove(Handler& h) {
-        h.alive = false;
-        --liveCount_;
-        ++deadCount_;
-        if (raising_ == 0) Compact();
+    static void CallFunction(const Handler& h, Args... args) { (*h.fn)(args...); }
+
+    SubscriptionId Add(Handler h) {
+        if (!list_ || list_->size == list_->capacity) Grow();
+        h.id = ++lastId_;
+        std::memcpy(static_cast<void*>(&Items()[list_->size]), &h, sizeof h);
+        ++list_->size;
+        return h.id;
+    }
+    void Grow() {
+        const std::uint32_t capacity = list_ ? 2 * list_->capacity : 1;
+        List* grown = Allocate(capacity);
+        if (list_) {
+            std::memcpy(static_cast<void*>(grown), list_, BytesFor(list_->size));
+            Free(list_);
+        } else {
+            grown->size = grown->dead = 0;
+            grown->raising = 0;
+        }
+        grown->capacity = capacity;
+        list_ = grown;
+    }
+    void Mark(std::uint32_t i) {
+        Items()[i].call = nullptr;
+        ++list_->dead;
+    }
+    void Remove(std::uint32_t i) {
+        Mark(i);
+        if (list_->raising == 0) Compact();
     }
     void Compact() {
-        std::erase_if(handlers_, [](const Handler& h) { return !h.alive; });
-        deadCount_ = 0;
+        std::uint32_t w = 0;
+        for (std::uint32_t i = 0; i < list_->size; ++i) {
+            Handler& h = Items()[i];
+            if (!h.call) {
+                delete h.fn;
+                continue;
+            }
+            if (w != i) std::memcpy(static_cast<void*>(&Items()[w]), &h, sizeof h);
+            ++w;
+        }
+        list_->size = w;
+        list_->dead = 0;
     }
 
-    std::deque<Handler> handlers_;
+    List* list_ = nullptr;
     SubscriptionId lastId_ = 0;
-    std::size_t liveCount_ = 0;
-    std::size_t deadCount_ = 0;
-    int raising_ = 0;
 };
 
 }  // namespace engine

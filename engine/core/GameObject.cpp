@@ -5,7 +5,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
 // The scene has already run every callback and unlinked the tree; only memory is left to free.
 GameObject::~GameObject() = default;
@@ -35,6 +35,7 @@ void GameObject::RefreshTriggerListeners() const {
         if (c->HasTriggerStay()) stayListeners_.push_back(c.get());
         triggerListenerOrder_ = std::min(triggerListenerOrder_, c->ExecutionOrder());
     }
+    hasStayListeners_ = !stayListeners_.empty();
     triggerListenersValid_ = true;
 }
 

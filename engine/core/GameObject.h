@@ -75,6 +75,10 @@ public:
     // Those of them that override the stay call, in the same order: the only ones a lasting
     // overlap is told about each step.
     const std::vector<Component*>& StayListeners() const;
+    bool HasStayListeners() const {
+        if (!triggerListenersValid_) RefreshTriggerListeners();
+        return hasStayListeners_;
+    }
     // The lowest execution order among them, or 0 when none is lower.
     int TriggerListenerOrder() const;
 
@@ -83,23 +87,27 @@ private:
     friend class Component;
     GameObject(Scene& scene, std::string name);
 
+    // The first line: what the frame's passes look at (activity, components, physics' listeners).
     Scene* scene_;
-    std::string name_;
-    std::string tag_{kUntagged};
+    std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
+    mutable int triggerListenerOrder_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool constructing_ = false;  // built inside a load or instantiation; callbacks wait for its end
     bool destroyQueued_ = false;
     bool dying_ = false;
-    std::size_t sceneIndex_ = 0;  // place in the scene's object list
+    mutable bool triggerListenersValid_ = false;
+    mutable bool hasStayListeners_ = false;
+    // The next two: the transform's pose.
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
-    void RefreshTriggerListeners() const;
+    // Then what trigger calls read.
     mutable std::vector<Component*> triggerListeners_;
     mutable std::vector<Component*> stayListeners_;
-    mutable int triggerListenerOrder_ = 0;
-    mutable bool triggerListenersValid_ = false;
+    void RefreshTriggerListeners() const;
+    std::size_t sceneIndex_ = 0;  // place in the scene's object list
+    std::string name_;
+    std::string tag_{kUntagged};
 };
 
 }  // namespace engine
@@ -115,7 +123,8 @@ T& GameObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& component = *owned;
     component.gameObject_ = this;
-    component.ticks_ = Component::TicksOf<T>();
+    component.scene_ = scene_;
+    component.ticks_ = std::uint8_t(Component::TicksOf<T>());
     components_.push_back(std::move(owned));
     triggerListenersValid_ = false;
     scene_->OnComponentAdded(component);

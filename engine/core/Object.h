@@ -36,7 +36,9 @@ public:
         Object* const* slot = detail::Registry().Find(handle);
         return slot ? *slot : nullptr;
     }
-    static bool IsAlive(Handle handle) { return Resolve(handle) != nullptr; }
+    // A live object's slot holds it from construction to destruction, so the generation alone
+    // answers: the check reads the registry's dense generations and nothing else.
+    static bool IsAlive(Handle handle) { return detail::Registry().Contains(handle); }
 
 private:
     Handle handle_;

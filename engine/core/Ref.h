@@ -34,7 +34,7 @@ public:
         }
     }
 
-    T* Get() const { return Object::Resolve(handle_) ? ptr_ : nullptr; }
+    T* Get() const { return Object::IsAlive(handle_) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -26,43 +26,47 @@ struct Handle {
 template <class T>
 class SlotTable {
 public:
-    SlotTable() : slots_(1) {}
+    SlotTable() : generations_(1, 1), values_(1), nextFree_(1, 0) {}
 
     // Reuses the slot freed last (its cache lines are warm), else grows the table.
     Handle Add() {
         std::uint32_t index = freeHead_;
         if (index != 0) {
-            freeHead_ = slots_[index].nextFree;
+            freeHead_ = nextFree_[index];
+            values_[index] = T{};
         } else {
-            index = std::uint32_t(slots_.size());
-            slots_.emplace_back();
+            index = std::uint32_t(values_.size());
+            generations_.push_back(1);
+            values_.emplace_back();
+            nextFree_.push_back(0);
         }
-        Slot& s = slots_[index];
-        s.value = T{};
-        return {index, s.generation};
+        return {index, generations_[index]};
     }
 
     // The one validation. `index - 1` wraps index 0 past every size, so null and out-of-range
-    // handles fail the same single compare.
+    // handles fail the same single compare. It reads only the generations, kept apart from the
+    // values: a weak reference checked every frame touches four bytes, not its whole slot.
     T* Find(std::uint32_t index, std::uint32_t generation) {
-        if (index - 1u >= std::uint32_t(slots_.size()) - 1u) return nullptr;
-        Slot& s = slots_[index];
-        return s.generation == generation ? &s.value : nullptr;
+        if (index - 1u >= std::uint32_t(generations_.size()) - 1u) return nullptr;
+        return generations_[index] == generation ? &values_[index] : nullptr;
     }
     const T* Find(std::uint32_t index, std::uint32_t generation) const {
         return const_cast<SlotTable*>(this)->Find(index, generation);
     }
     T* Find(Handle h) { return Find(h.index, h.generation); }
     const T* Find(Handle h) const { return Find(h.index, h.generation); }
+    bool Contains(Handle h) const {
+        return h.index - 1u < std::uint32_t(generations_.size()) - 1u && generations_[h.index] == h.generation;
+    }
 
     // Old handles stop matching, but the slot is not reused until Release: a pool can retire an
     // occupant while code still runs from it and free the slot between passes.
     void Retire(std::uint32_t index) {
         // Generation zero is skipped on wrap-around so that a default Handle never matches.
-        if (++slots_[index].generation == 0) slots_[index].generation = 1;
+        if (++generations_[index] == 0) generations_[index] = 1;
     }
     void Release(std::uint32_t index) {
-        slots_[index].nextFree = freeHead_;
+        nextFree_[index] = freeHead_;
         freeHead_ = index;
     }
     void Remove(std::uint32_t index) {
@@ -71,19 +75,16 @@ public:
     }
 
     // Raw access by index, for the owner walking its own slots (free ones included).
-    T& operator[](std::uint32_t index) { return slots_[index].value; }
-    const T& operator[](std::uint32_t index) const { return slots_[index].value; }
-    std::uint32_t Generation(std::uint32_t index) const { return slots_[index].generation; }
+    T& operator[](std::uint32_t index) { return values_[index]; }
+    const T& operator[](std::uint32_t index) const { return values_[index]; }
+    std::uint32_t Generation(std::uint32_t index) const { return generations_[index]; }
     // Slots including the unused slot 0: walk indices 1 .. Size() - 1.
-    std::uint32_t Size() const { return std::uint32_t(slots_.size()); }
+    std::uint32_t Size() const { return std::uint32_t(values_.size()); }
 
 private:
-    struct Slot {
-        std::uint32_t generation = 1;
-        std::uint32_t nextFree = 0;
-        T value{};
-    };
-    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> generations_;
+    std::vector<T> values_;
+    std::vector<std::uint32_t> nextFree_;
     std::uint32_t freeHead_ = 0;
 };
 

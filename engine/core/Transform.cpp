@@ -15,33 +15,33 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-// The same arithmetic, in the same order, as composing up the hierarchy at every call.
-void Transform::ComposeWorld() const {
-    if (parent_) {
-        parent_->FreshWorld();
-        const Vector3 parentPosition = parent_->parent_ ? parent_->worldPosition_ : parent_->localPosition_;
-        const Quaternion parentRotation = parent_->parent_ ? parent_->worldRotation_ : parent_->localRotation_;
-        const Vector3 parentScale = parent_->parent_ ? parent_->worldScale_ : parent_->localScale_;
-        worldPosition_ = parentPosition + parentRotation * Mul(parentScale, localPosition_);
-        worldRotation_ = parentRotation * localRotation_;
-        worldScale_ = Mul(parentScale, localScale_);
+// The same arithmetic, in the same order, as composing up the hierarchy at every call. The
+// parent's stamp is taken first: that brings its own kept pose up to date on the way.
+std::uint64_t Transform::FreshChildWorld() const {
+    const Transform& p = *parent_;
+    const std::uint64_t stamp = std::max(version_, p.FreshWorld());
+    if (worldVersion_ != stamp) {
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * Mul(p.worldScale_, localPosition_);
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = Mul(p.worldScale_, localScale_);
+        worldVersion_ = stamp;
     }
-    worldStale_ = false;
+    return stamp;
 }
 
-Vector3 Transform::Position() const {
-    if (!parent_) return localPosition_;
-    FreshWorld();
-    return worldPosition_;
+void Transform::KeepRootWorld() const {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldVersion_ = version_;
+}
+
+void Transform::MarkWorldStale() {
+    worldVersion_ = 0;
+    for (Transform* child : children_) child->MarkWorldStale();
 }
 
 void Transform::SetPosition(const Vector3& p) { Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
-
-Quaternion Transform::Rotation() const {
-    if (!parent_) return localRotation_;
-    FreshWorld();
-    return worldRotation_;
-}
 
 void Transform::SetRotation(const Quaternion& q) {
     Assign(localRotation_, (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized());
@@ -50,12 +50,6 @@ void Transform::SetRotation(const Quaternion& q) {
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
     SetRotation(q);
-}
-
-Vector3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
-    FreshWorld();
-    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -97,7 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     AddWatchedToAncestors(-int(watchedBelow_));
     parent_ = parent;
-    MarkWorldStale();
+    worldVersion_ = 0;  // the subtree's stamps move with Changed() below
     if (parent_) parent_->children_.push_back(this);
     AddWatchedToAncestors(int(watchedBelow_));
     if (worldPositionStays) {
@@ -107,12 +101,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Changed();
     gameObject_->GetScene().RefreshActive(*gameObject_);
-}
-
-std::uint64_t Transform::WorldVersion() const {
-    std::uint64_t v = version_;
-    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
-    return v;
 }
 
 void Transform::SetWatcher(TransformWatcher* watcher, std::uint32_t key) {
@@ -131,6 +119,8 @@ void Transform::AddWatchedToAncestors(int delta) {
 void Transform::NotifyWatchers() {
     // Only into the branches that hold a watched transform.
     if (watcher_) watcher_->OnTransformChanged(watchKey_);
+    // A watched root alone, the usual case, need not look at its children.
+    if (watchedBelow_ == (watcher_ ? 1u : 0u)) return;
     for (Transform* child : children_)
         if (child->watchedBelow_ != 0) child->NotifyWatchers();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
-// World values are composed when first asked for and kept until this transform or one above it
-// changes: a figure's joints read their pose every frame, and composing it again up the
-// hierarchy each time chased every parent, on objects spread over memory, several times over.
+// World values are composed when first asked for and kept with the stamp of the hierarchy they
+// were composed from (WorldVersion): they hold while no stamp up to the root is newer. A figure's
+// joints read their pose every frame, and composing it again up the hierarchy each time chased
+// every parent several times over. Checking upwards on a read, rather than marking the children
+// on every move, keeps a walking shopper's move off its label, holders and points.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -25,7 +27,8 @@ protected:
     ~TransformWatcher() = default;
 };
 
-class Transform {
+// What a read of the world pose touches sits in the first cache line.
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
     Transform(const Transform&) = delete;
@@ -48,22 +51,31 @@ public:
     std::uint64_t Version() const { return version_; }
     // The largest stamp up to the root: it moves whenever the world pose may have moved, so
     // whoever derives something from the pose can keep it while this stays the same.
-    std::uint64_t WorldVersion() const;
+    std::uint64_t WorldVersion() const { return FreshWorld(); }
     // One watcher per transform hears `key` at every change of the world pose (its own values,
     // a parent's, or a new parent), and when its object is queued for destruction. Null stops it.
     void SetWatcher(TransformWatcher* watcher, std::uint32_t key);
     TransformWatcher* Watcher() const { return watcher_; }
     std::uint32_t WatchKey() const { return watchKey_; }
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        FreshWorld();
+        return worldPosition_;
+    }
     void SetPosition(const Vector3& p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        FreshWorld();
+        return worldRotation_;
+    }
     void SetRotation(const Quaternion& q);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     // Scale as seen in the world (exact for uniform scales).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        FreshWorld();
+        return worldScale_;
+    }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward; }
     Vector3 Right() const { return Rotation() * Vector3::Right; }
@@ -105,20 +117,18 @@ private:
     }
     void Changed() {
         version_ = ++lastVersion_;
-        MarkWorldStale();
         if (watchedBelow_ != 0) NotifyWatchers();
     }
-    // A stale transform's whole subtree is stale (a pose is composed from a fresh parent's), so
-    // marking stops at one already stale.
-    void MarkWorldStale() {
-        if (worldStale_) return;
-        worldStale_ = true;
-        for (Transform* child : children_) child->MarkWorldStale();
+    // Drops the kept poses of this subtree, for a change of parent that takes no new stamp.
+    void MarkWorldStale();
+    // Brings the kept world pose up to date and answers the stamp it stands for.
+    std::uint64_t FreshWorld() const {
+        if (parent_) return FreshChildWorld();
+        if (worldVersion_ != version_) KeepRootWorld();
+        return version_;
     }
-    void ComposeWorld() const;
-    void FreshWorld() const {
-        if (worldStale_) ComposeWorld();
-    }
+    std::uint64_t FreshChildWorld() const;
+    void KeepRootWorld() const;
     void NotifyWatchers();
     void NotifyOwnWatcher() {
         if (watcher_) watcher_->OnTransformChanged(watchKey_);
@@ -128,21 +138,23 @@ private:
 
     static inline std::uint64_t lastVersion_ = 0;  // scenes run on one thread
 
-    GameObject* gameObject_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    Vector3 localPosition_{};
-    Quaternion localRotation_{};
-    Vector3 localScale_{1, 1, 1};
+    // The first line: the kept world pose, its stamp, and what checking it needs. A root's kept
+    // pose is a copy of its local values, so that a root reads one line too.
+    mutable std::uint64_t worldVersion_ = 0;  // 0: nothing kept
     std::uint64_t version_ = ++lastVersion_;
-    TransformWatcher* watcher_ = nullptr;
-    std::uint32_t watchKey_ = 0;
-    std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, itself included
-    // The world pose as last composed (children only; a root's is its local one).
-    mutable bool worldStale_ = true;
+    Transform* parent_ = nullptr;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
+    // The second: the own values and the watcher.
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    std::uint32_t watchKey_ = 0;
+    std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, itself included
+    GameObject* gameObject_;
+    TransformWatcher* watcher_ = nullptr;
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

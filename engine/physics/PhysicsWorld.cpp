@@ -66,7 +66,6 @@ void PhysicsWorld::Register(Collider& c) {
     live_.push_back(0);
     state_.push_back(0);
     objects_.push_back(&c.GetGameObject());
-    refs_.emplace_back(&c);
     seqs_.push_back(c.seq_);
     Watch(c);
     Queue(c.slot_);
@@ -79,7 +78,6 @@ void PhysicsWorld::Unregister(Collider& c) {
     grid_.Remove(slot);
     if (live_[slot] == kPresent) --solidCount_;
     live_[slot] = 0;
-    refs_[slot] = {};
     objects_[slot] = nullptr;
     colliders_[slot] = {};
     ++colliderHoles_;
@@ -91,7 +89,7 @@ void PhysicsWorld::Watch(Collider& c) {
     // Volumes on one object share the record of its transform.
     if (t.Watcher() == this) {
         c.watch_ = t.WatchKey();
-        watches_[c.watch_].colliders.push_back(&c);
+        watches_[c.watch_].more.push_back(c.slot_);
         return;
     }
     std::uint32_t key = 0;
@@ -102,23 +100,37 @@ void PhysicsWorld::Watch(Collider& c) {
         key = std::uint32_t(watches_.size());
         watches_.emplace_back();
     }
-    watches_[key].transform = &t;
-    watches_[key].colliders.assign(1, &c);
+    Watched& w = watches_[key];
+    w.transform = &t;
+    w.first = c.slot_;
+    w.any = true;
+    w.more.clear();
     c.watch_ = key;
     t.SetWatcher(this, key);
 }
 
 void PhysicsWorld::Unwatch(Collider& c) {
     Watched& w = watches_[c.watch_];
-    std::erase(w.colliders, &c);
-    if (!w.colliders.empty()) return;
+    if (w.first == c.slot_) {
+        w.any = !w.more.empty();
+        if (w.any) {
+            w.first = w.more.front();
+            w.more.erase(w.more.begin());
+        }
+    } else {
+        std::erase(w.more, c.slot_);
+    }
+    if (w.any) return;
     if (w.transform) w.transform->SetWatcher(nullptr, 0);
     w.transform = nullptr;
     freeWatches_.push_back(c.watch_);
 }
 
 void PhysicsWorld::OnTransformChanged(std::uint32_t key) {
-    for (Collider* c : watches_[key].colliders) Queue(c->slot_);
+    const Watched& w = watches_[key];
+    if (!w.any) return;
+    Queue(w.first);
+    for (std::uint32_t slot : w.more) Queue(slot);
 }
 
 void PhysicsWorld::Queue(std::uint32_t slot) {
@@ -160,7 +172,6 @@ void PhysicsWorld::Compact() {
             live_[w] = live_[i];
             state_[w] = state_[i];
             objects_[w] = objects_[i];
-            refs_[w] = refs_[i];
             seqs_[w] = seqs_[i];
         }
         ++w;
@@ -171,7 +182,6 @@ void PhysicsWorld::Compact() {
     live_.resize(w);
     state_.resize(w);
     objects_.resize(w);
-    refs_.resize(w);
     seqs_.resize(w);
     colliders_.resize(w);
     colliderHoles_ = 0;
@@ -183,6 +193,15 @@ void PhysicsWorld::Compact() {
     };
     remap(queued_);
     remap(moved_);
+    for (Pair& p : pairs_) {
+        p.slotA = to[p.slotA];
+        p.slotB = to[p.slotB];
+    }
+    for (Watched& watched : watches_) {
+        if (!watched.any) continue;
+        watched.first = to[watched.first];
+        for (std::uint32_t& slot : watched.more) slot = to[slot];
+    }
     grid_.Rebuild(bounds_, live_);
 }
 
@@ -190,6 +209,14 @@ bool PhysicsWorld::Participates(const Collider* c, std::uint32_t seq) {
     if (!c || c->seq_ != seq) return false;
     const GameObject& o = c->GetGameObject();
     return o.ActiveInHierarchy() && !o.IsDestroyQueued();
+}
+
+bool PhysicsWorld::ParticipatesAt(std::uint32_t slot, std::uint32_t seq) const {
+    if (slot >= colliders_.size()) return false;  // gone in a compaction
+    const Slot& s = colliders_[slot];
+    if (!s.collider || s.seq != seq) return false;
+    if (live_[slot] && !(state_[slot] & kQueued)) return true;
+    return Participates(s.collider, seq);
 }
 
 // The step ----------------------------------------------------------------------------------------
@@ -324,10 +351,11 @@ void PhysicsWorld::FindTriggerPairs() {
         std::sort(candidates_.begin(), candidates_.end());
         // Two volumes that both stood still overlap as they did.
         for (const Pair& p : pairs_) {
-            const Collider* a = p.a.Get();
-            const Collider* b = p.b.Get();
-            if (!a || !b || a->seq_ != p.seqA || b->seq_ != p.seqB) continue;
-            const std::uint32_t i = a->slot_, j = b->slot_;
+            const std::uint32_t i = p.slotA, j = p.slotB;
+            if (i >= colliders_.size() || j >= colliders_.size()) continue;
+            if (!colliders_[i].collider || !colliders_[j].collider || colliders_[i].seq != p.seqA ||
+                colliders_[j].seq != p.seqB)
+                continue;
             if (!live_[i] || !live_[j] || ((state_[i] | state_[j]) & kMoved)) continue;
             carried_.emplace_back(i, j);
         }
@@ -366,7 +394,7 @@ void PhysicsWorld::CollectEvents() {
         return (std::uint64_t(seqs_[s.first]) << 32) | seqs_[s.second];
     };
     auto now = [this](const std::pair<std::uint32_t, std::uint32_t>& s) {
-        return Pair{seqs_[s.first], seqs_[s.second], refs_[s.first], refs_[s.second]};
+        return Pair{seqs_[s.first], seqs_[s.second], s.first, s.second};
     };
     std::size_t i = 0, j = 0;
     while (i < pairs_.size() || j < current_.size()) {
@@ -374,9 +402,7 @@ void PhysicsWorld::CollectEvents() {
         if (j == current_.size() || (i < pairs_.size() && pairs_[i].Key() < next)) {
             const Pair& p = pairs_[i++];
             // Leaving by deactivation, destruction or disabling is silent.
-            Collider* a = p.a.Get();
-            Collider* b = p.b.Get();
-            if (Participates(a, p.seqA) && Participates(b, p.seqB)) events_.push_back({Call::Exit, p, a, b});
+            if (ParticipatesAt(p.slotA, p.seqA) && ParticipatesAt(p.slotB, p.seqB)) events_.push_back({Call::Exit, p});
             continue;
         }
         const auto [sa, sb] = current_[j++];
@@ -384,11 +410,8 @@ void PhysicsWorld::CollectEvents() {
         const bool stays = i < pairs_.size() && pairs_[i].Key() == next;
         if (stays) ++i;
         // A lasting overlap that neither side listens to: nothing to call.
-        if (stays && colliders_[sa].collider->GetGameObject().StayListeners().empty() &&
-            colliders_[sb].collider->GetGameObject().StayListeners().empty())
-            continue;
-        events_.push_back({stays ? Call::Stay : Call::Enter, nextPairs_.back(), colliders_[sa].collider,
-                           colliders_[sb].collider});
+        if (stays && !objects_[sa]->HasStayListeners() && !objects_[sb]->HasStayListeners()) continue;
+        events_.push_back({stays ? Call::Stay : Call::Enter, nextPairs_.back()});
     }
     pairs_.swap(nextPairs_);
 }
@@ -397,39 +420,37 @@ void PhysicsWorld::Dispatch() {
     // Callbacks may deactivate, destroy or move anything, or add and remove colliders; the
     // events are already collected and, once any callback has run, both sides are checked again
     // before the next call. Until then the colliders are as collected. Components without
-    // trigger calls are passed over.
+    // trigger calls are passed over. Slots stay put through the step (compaction waits for the
+    // next), so an event's sides are found by slot all along.
     std::vector<Event> events;
     events.swap(events_);
     ranCallback_ = false;
     for (const Event& e : events) {
-        Collider* a = e.a;
-        Collider* b = e.b;
-        if (ranCallback_) {
-            a = e.pair.a.Get();
-            b = e.pair.b.Get();
-            if (!Participates(a, e.pair.seqA) || !Participates(b, e.pair.seqB)) continue;
-        }
+        if (ranCallback_ && (!ParticipatesAt(e.pair.slotA, e.pair.seqA) || !ParticipatesAt(e.pair.slotB, e.pair.seqB)))
+            continue;
         // The first-registered side hears first unless the other side asks to go earlier.
-        const bool aFirst = SideOrder(*a) <= SideOrder(*b);
-        if (Send(e, aFirst, a, b)) Send(e, !aFirst, a, b);
+        const bool aFirst = SideOrder(e.pair.slotA) <= SideOrder(e.pair.slotB);
+        if (Send(e, aFirst)) Send(e, !aFirst);
     }
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
-int PhysicsWorld::SideOrder(const Collider& c) { return c.GetGameObject().TriggerListenerOrder(); }
+int PhysicsWorld::SideOrder(std::uint32_t slot) const { return objects_[slot]->TriggerListenerOrder(); }
 
-bool PhysicsWorld::Send(const Event& e, bool toA, Collider*& a, Collider*& b) {
-    // Both sides take part on entry; `a` and `b` follow the checks made after each callback.
+bool PhysicsWorld::Send(const Event& e, bool toA) {
+    // Both sides take part on entry, and after each callback or the call stops.
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     const Call call = e.call;
+    const std::uint32_t own = toA ? e.pair.slotA : e.pair.slotB, far = toA ? e.pair.slotB : e.pair.slotA;
     for (std::size_t k = 0;; ++k) {
         // Read again each time: a callback may add a component, which joins at the end.
-        const GameObject& side = (toA ? a : b)->GetGameObject();
+        const GameObject& side = *objects_[own];
+        if (call == Call::Stay && !side.HasStayListeners()) return true;
         const std::vector<Component*>& listeners = call == Call::Stay ? side.StayListeners() : side.TriggerListeners();
         if (k >= listeners.size()) return true;
         Component& target = *listeners[k];
-        Collider& other = *(toA ? b : a);
+        Collider& other = *colliders_[far].collider;
         Guarded(kNames[int(call)], target, [&] {
             switch (call) {
                 case Call::Enter: target.OnTriggerEnter(other); break;
@@ -438,9 +459,7 @@ bool PhysicsWorld::Send(const Event& e, bool toA, Collider*& a, Collider*& b) {
             }
         });
         ranCallback_ = true;
-        a = e.pair.a.Get();
-        b = e.pair.b.Get();
-        if (!Participates(a, e.pair.seqA) || !Participates(b, e.pair.seqB)) return false;
+        if (!ParticipatesAt(e.pair.slotA, e.pair.seqA) || !ParticipatesAt(e.pair.slotB, e.pair.seqB)) return false;
     }
 }
 

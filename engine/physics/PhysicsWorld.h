@@ -74,18 +74,17 @@ private:
     friend class CharacterBody;
     friend class HingeJoint;
 
+    // Both sides by registration and by slot: a pair is checked, and its callbacks found, from
+    // the world's own lists, without reading either collider or its object.
     struct Pair {
         std::uint32_t seqA = 0, seqB = 0;
-        Ref<Collider> a, b;
+        std::uint32_t slotA = 0, slotB = 0;
         std::uint64_t Key() const { return (std::uint64_t(seqA) << 32) | seqB; }
     };
     enum class Call : std::uint8_t { Enter, Stay, Exit };
-    // The raw pointers are the colliders as collected, good until the first callback runs.
     struct Event {
         Call call;
         Pair pair;
-        Collider* a = nullptr;
-        Collider* b = nullptr;
     };
 
     void Register(Collider& c);
@@ -107,10 +106,14 @@ private:
     void FindTriggerPairs();
     void CollectEvents();
     void Dispatch();
-    static int SideOrder(const Collider& c);
-    bool Send(const Event& e, bool toA, Collider*& a, Collider*& b);
+    int SideOrder(std::uint32_t slot) const;
+    bool Send(const Event& e, bool toA);
     std::size_t Query(const WorldShape& shape, LayerMask mask, std::vector<Collider*>& out, bool includeTriggers);
     static bool Participates(const Collider* c, std::uint32_t seq);
+    // The same answer from the world's lists while nothing about the slot changed since it was
+    // last read: leaving by deactivation or disabling unregisters at once, and a destruction
+    // queues the slot.
+    bool ParticipatesAt(std::uint32_t slot, std::uint32_t seq) const;
 
     Scene& scene_;
     BroadphaseMode mode_ = BroadphaseMode::Grid;
@@ -126,10 +129,14 @@ private:
     std::vector<std::uint32_t> nearSolids_, solidsScratch_;
     std::vector<HingeJoint*> hinges_;
 
-    // The colliders on one watched transform.
+    // The slots of the colliders on one watched transform, in registration order: the first in
+    // place, as most objects have one volume, so that a move is filed without touching the
+    // collider or another block.
     struct Watched {
         Transform* transform = nullptr;
-        std::vector<Collider*> colliders;
+        std::uint32_t first = 0;
+        bool any = false;
+        std::vector<std::uint32_t> more;
     };
     std::vector<Watched> watches_;
     std::vector<std::uint32_t> freeWatches_;
@@ -141,7 +148,6 @@ private:
     std::vector<std::uint8_t> live_;     // kPresent, plus kTrigger for triggers; 0 when not read or gone
     std::vector<std::uint8_t> state_;    // kQueued, kMoved
     std::vector<const GameObject*> objects_;
-    std::vector<Ref<Collider>> refs_;
     std::vector<std::uint32_t> seqs_;
     std::vector<std::uint32_t> queued_;  // slots to read again
     std::vector<std::uint32_t> moved_;   // slots read since the last pair search

@@ -45,9 +45,10 @@ protected:
 private:
     bool IsEmptyHand() const;
 
-    engine::Ref<Client> _client;
+    // In the order a tick reads them.
     engine::Ref<ClientTargetPoint> _point;
     engine::Ref<engine::NavMeshAgent> _agent;
+    engine::Ref<Client> _client;
     bool _isMove = false;
 };
 

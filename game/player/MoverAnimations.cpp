@@ -8,6 +8,13 @@ namespace Game {
 
 using States = AnimatorMoverController::States;
 
+namespace {
+// Hashed once, here, not at each of a crowd's calls every tick.
+constexpr int kIsEmpty = engine::Animator::StringToHash(States::IsEmpty);
+constexpr int kIsMove = engine::Animator::StringToHash(States::IsMove);
+constexpr int kIsCarryMove = engine::Animator::StringToHash(States::IsCarryMove);
+}  // namespace
+
 void MoverAnimations::Awake() {
     if (!_mover) _mover = GetComponent<Mover>();
 }
@@ -41,11 +48,11 @@ void MoverAnimations::SetAnimationStates(bool isEmptyHand, bool IsMove) {
         ReportMissing("_animator");
         return;
     }
-    animator->SetBool(States::IsEmpty, isEmptyHand);
+    animator->SetBool(kIsEmpty, isEmptyHand);
     if (isEmptyHand)
-        animator->SetBool(States::IsMove, IsMove);
+        animator->SetBool(kIsMove, IsMove);
     else
-        animator->SetBool(States::IsCarryMove, IsMove);
+        animator->SetBool(kIsCarryMove, IsMove);
 }
 
 }  // namespace Game

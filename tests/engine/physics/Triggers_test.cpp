@@ -209,6 +209,21 @@ TEST_F(Triggers, CallbacksAddingRemovingAndMovingVolumesTakeEffectNextStep) {
     EXPECT_EQ(Step(), (Lines{"Zone.Exit(Visitor)", "Visitor.Exit(Zone)", "Zone.Enter(Newcomer)", "Newcomer.Enter(Zone)"}));
 }
 
+// Removing most volumes closes up the world's lists: an overlap that lasts through that goes on
+// as a stay, and ends with an exit, as if nothing had moved in the lists.
+TEST_F(Triggers, AnOverlapLastsThroughTheClosingUpOfRemovedVolumes) {
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 40; ++i) crowd.push_back(&Ball("Crowd", {10.0f + 2.0f * float(i), 0, 10}, false));
+    Ball("Zone", {0, 0, 0}, true);
+    GameObject& visitor = Ball("Visitor", {0.5f, 0, 0}, false);
+    EXPECT_EQ(Step(), (Lines{"Zone.Enter(Visitor)", "Visitor.Enter(Zone)"}));
+    for (GameObject* o : crowd) scene.Destroy(*o);
+    EXPECT_EQ(Step(), (Lines{"Zone.Stay(Visitor)", "Visitor.Stay(Zone)"}));
+    EXPECT_EQ(Step(), (Lines{"Zone.Stay(Visitor)", "Visitor.Stay(Zone)"}));
+    visitor.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(Step(), (Lines{"Zone.Exit(Visitor)", "Visitor.Exit(Zone)"}));
+}
+
 TEST_F(Triggers, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
     GameObject& zone = Ball("Zone", {0, 0, 0}, true);
     zone.AddComponent<TriggerLog>(log);
