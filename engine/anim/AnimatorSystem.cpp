@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorSystem.h"
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -7,6 +8,9 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+constexpr std::size_t kPrefetchAhead = 4;
+}  // namespace
 
 AnimatorSystem::AnimatorSystem(Scene& scene) : scene_(scene) { scene.AddStageHandler(FrameStage::Animators, *this); }
 
@@ -31,6 +35,13 @@ void AnimatorSystem::Advance(float deltaTime) {
     // Animators enabled during the pass wait for the next one.
     const std::size_t count = animators_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // A crowd's animators lie all over memory: ask for one a few places ahead while this one
+        // steps, so that their cache misses overlap instead of coming one after the other.
+        if (i + kPrefetchAhead < count) {
+            const std::byte* ahead = reinterpret_cast<const std::byte*>(animators_[i + kPrefetchAhead].Unchecked());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         Animator* a = animators_[i].Get();
         if (!a || !a->IsActiveAndEnabled()) continue;
         try {

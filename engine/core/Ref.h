@@ -35,6 +35,8 @@ public:
     }
 
     T* Get() const { return Object::IsAlive(handle_) ? ptr_ : nullptr; }
+    // The address as set, alive or not: only to prefetch, never to read through.
+    const void* Unchecked() const { return ptr_; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

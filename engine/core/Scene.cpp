@@ -26,6 +26,7 @@ constexpr const char* kTickNames[3] = {"Update", "FixedUpdate", "LateUpdate"};
 
 namespace {
 constexpr std::size_t kMinHolesToCompact = 32;
+constexpr std::size_t kPrefetchAhead = 4;
 }  // namespace
 
 Scene::Scene() : jobs_(time_) {}
@@ -215,6 +216,14 @@ void Scene::RunTicks(int kind) {
     // Components that start ticking during the pass wait for the next one.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Components of a crowd lie all over memory: ask for one a few places ahead while this
+        // one ticks, so that their cache misses overlap instead of coming one after the other.
+        if (i + kPrefetchAhead < count) {
+            if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + kPrefetchAhead])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        }
         Component* c = list.items[i];
         if (!c) continue;
         try {
