@@ -247,6 +247,14 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
     // Tweens made during the pass (by callbacks) sit past `count` and start next frame.
     const std::size_t count = running_.size();
     for (std::size_t k = 0; k < count; ++k) {
+        // Slots are reused as they come free, so the running ones lie in no order: ask for one
+        // a few places ahead while this one steps.
+        if (k + 4 < count) {
+            const auto* at = reinterpret_cast<const char*>(&slots_[running_[k + 4].index]);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+            __builtin_prefetch(at + 128);
+        }
         const Entry entry = running_[k];
         const Slot* s = Find(entry.index, entry.generation);
         if (!s || s->nested) continue;

@@ -231,7 +231,11 @@ void JobScheduler::ResumeFrame() {
     const std::int64_t frame = Frame();
 
     nextFrameDrain_.swap(nextFrame_);
-    for (const Entry& e : nextFrameDrain_) {
+    for (std::size_t k = 0; k < nextFrameDrain_.size(); ++k) {
+        // Ask for a job's frame a few places ahead while this one runs, so that the misses on
+        // frames spread over memory overlap.
+        if (k + 4 < nextFrameDrain_.size()) __builtin_prefetch(slots_[nextFrameDrain_[k + 4].slot].handle.address());
+        const Entry& e = nextFrameDrain_[k];
         if (!slots_.Find(e.slot, e.generation)) continue;
         if (e.frame < frame)
             Resume(e.slot);

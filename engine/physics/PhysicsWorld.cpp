@@ -31,6 +31,7 @@ constexpr int kBodyIterations = 4;
 constexpr std::uint8_t kPresent = 1, kTrigger = 2;
 constexpr std::uint8_t kQueued = 1, kMoved = 2, kFootprintStale = 4;
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+constexpr std::size_t kPrefetchAhead = 4;
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) { scene.AddStageHandler(FrameStage::PhysicsStep, *this); }
@@ -238,7 +239,21 @@ void PhysicsWorld::StepHinges(float dt) {
 }
 
 void PhysicsWorld::Refresh() {
-    for (std::uint32_t slot : queued_) {
+    for (std::size_t k = 0; k < queued_.size(); ++k) {
+        // The volumes that moved lie all over memory: ask for one a few places ahead (its
+        // collider, its object and pose) while this one is read, so that the misses overlap.
+        if (k + kPrefetchAhead < queued_.size()) {
+            const std::uint32_t ahead = queued_[k + kPrefetchAhead];
+            if (const auto* at = reinterpret_cast<const char*>(colliders_[ahead].collider)) {
+                __builtin_prefetch(at);
+                __builtin_prefetch(at + 64);
+            }
+            if (const auto* at = reinterpret_cast<const char*>(objects_[ahead])) {
+                __builtin_prefetch(at);
+                __builtin_prefetch(at + 64);
+            }
+        }
+        const std::uint32_t slot = queued_[k];
         state_[slot] &= std::uint8_t(~kQueued);
         Collider* c = colliders_[slot].collider;
         if (!c) continue;
@@ -280,7 +295,13 @@ void PhysicsWorld::StepBodies() {
         for (std::uint32_t i = 0; i < colliders_.size(); ++i)
             if (live_[i] == kPresent) all.push_back(i);
     }
-    for (CharacterBody* body : bodies_) {
+    for (std::size_t k = 0; k < bodies_.size(); ++k) {
+        if (k + kPrefetchAhead < bodies_.size()) {
+            const auto* at = reinterpret_cast<const char*>(bodies_[k + kPrefetchAhead]);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+        }
+        CharacterBody* body = bodies_[k];
         if (!body->IsActiveAndEnabled() || body->GetGameObject().IsDestroyQueued()) continue;
         Vector3 c;
         float r, bottom, top;
