@@ -41,6 +41,7 @@ struct PlayerData {
     int moveSpeed = 5;
     engine::Color color{0.2f, 0.45f, 0.85f, 1};
     float stackStep = 0.3f;  // height of one goods in the carry stack
+    float avoidRadius = 0.2f;  // how far beyond their own radius shoppers and workers keep clear
     PoolData moneyPool{10, 0.25f};
     float fullLabelFontSize = 36;
     float fullLabelGrowSpeed = 180;

@@ -1,5 +1,5 @@
 // Cost of the progress store's flush: with nothing changed (the game flushes many times a
-// frame) and with 20 changed keys (one commit). Ends with a summary line measured in the same run.
+// frame) and with 20 changed keys (one commit); and of unchanged writes by name and by Key. Ends with a summary line measured in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -80,6 +80,28 @@ void BM_Commit20Keys(benchmark::State& state) {
     if (!times.empty()) state.counters["median_us"] = times[times.size() / 2];
 }
 BENCHMARK(BM_Commit20Keys);
+
+// The game writes its saved values every frame, almost always unchanged: by name each write
+// hashes its key, through a kept Key it goes straight to the entry.
+void BM_SetUnchangedByName(benchmark::State& state) {
+    TempStore temp;
+    temp.SetChanged();
+    std::vector<std::string> names;
+    for (int i = 0; i < kKeys; ++i) names.push_back("ButtonClickCount" + std::to_string(i));
+    for (auto _ : state)
+        for (const std::string& name : names) temp.Store().SetInt(name, 1);
+}
+BENCHMARK(BM_SetUnchangedByName);
+
+void BM_SetUnchangedByKey(benchmark::State& state) {
+    TempStore temp;
+    temp.SetChanged();
+    std::vector<engine::ProgressStore::Key> keys;
+    for (int i = 0; i < kKeys; ++i) keys.emplace_back("ButtonClickCount" + std::to_string(i));
+    for (auto _ : state)
+        for (const auto& key : keys) temp.Store().SetInt(key, 1);
+}
+BENCHMARK(BM_SetUnchangedByKey);
 
 double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());

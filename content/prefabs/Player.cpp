@@ -5,6 +5,7 @@
 #include "content/prefabs/Pieces.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMovingObstacle.h"
 #include "engine/physics/CharacterBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/AudioSource.h"
@@ -36,6 +37,7 @@ void ReadPlayer(const DataReader& root, StoreData& d) {
     p.moveSpeed = player.Int("moveSpeed", 1, 50);
     p.color = player.Colour("color");
     p.stackStep = player.Number("stackStep", 0.01f, 2);
+    p.avoidRadius = player.Number("avoidRadius", 0.05f, 2);
     const DataReader pool = player.Child("moneyPool");
     p.moneyPool = {pool.Int("size", 1, 500), pool.Number("addedDuration", 0, 5)};
     p.fullLabelFontSize = player.Number("fullLabelFontSize", 1, 200);
@@ -64,6 +66,10 @@ Game::Player& BuildPlayer(engine::Scene& scene, const Kit& kit, const PlayerData
     volume.radius = 0.5f;
     auto& body = root.AddComponent<engine::CharacterBody>();
     body.radius = 0.4f;
+    // Shoppers and workers walk around the player instead of through. Smaller than the body:
+    // the player stocks shelves and works the till beside the shoppers' own spots, and a wider
+    // berth would keep them from reaching those spots.
+    root.AddComponent<engine::NavMovingObstacle>().SetRadius(data.avoidRadius);
 
     GameObject& model = Child(scene, "Model", root);
     auto& rotation = model.AddComponent<Game::ModelRotation>();

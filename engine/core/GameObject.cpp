@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -36,6 +37,12 @@ void GameObject::RefreshTriggerListeners() const {
     }
     hasStayListeners_ = !stayListeners_.empty();
     triggerListenersValid_ = true;
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    scene_->OnTagChanged(*this, old);
 }
 
 void GameObject::SetActive(bool active) {

@@ -18,12 +18,14 @@ class Scene;
 
 class GameObject final : public Object {
 public:
+    static constexpr std::string_view kUntagged = "Untagged";
+
     ~GameObject() override;
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -105,7 +107,7 @@ private:
     void RefreshTriggerListeners() const;
     std::size_t sceneIndex_ = 0;  // place in the scene's object list
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
 };
 
 }  // namespace engine

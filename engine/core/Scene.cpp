@@ -348,6 +348,7 @@ void Scene::DestroyTreeNow(GameObject& root) {
     // Free leaves first; no destructor looks at its neighbours, but order keeps it obvious.
     std::vector<GameObject*> doomed(treeScratch_.rbegin(), treeScratch_.rend());
     for (GameObject* o : doomed) {
+        Untag(*o, o->tag_);
         objects_[o->sceneIndex_].reset();
         ++objectHoles_;
         --liveObjects_;
@@ -379,15 +380,52 @@ void Scene::FlushDestroyed() {
 
 // Lookup ---------------------------------------------------------------------------------------
 
+namespace {
+bool EarlierMade(const GameObject* a, const GameObject* b) { return a->SceneOrder() < b->SceneOrder(); }
+}  // namespace
+
+void Scene::OnTagChanged(GameObject& o, std::string_view oldTag) {
+    Untag(o, oldTag);
+    if (o.tag_ == GameObject::kUntagged) return;
+    auto it = tagged_.find(std::string_view(o.tag_));
+    if (it == tagged_.end()) it = tagged_.emplace(o.tag_, std::vector<GameObject*>{}).first;
+    auto& list = it->second;
+    list.insert(std::upper_bound(list.begin(), list.end(), &o, EarlierMade), &o);
+}
+
+void Scene::Untag(GameObject& o, std::string_view tag) {
+    if (tag == GameObject::kUntagged) return;
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    // Compacting the object list renumbers objects but keeps their order, so a list stays sorted.
+    auto& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), &o, EarlierMade);
+    if (at != list.end() && *at == &o) list.erase(at);
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (o && !o->dying_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    if (tag == GameObject::kUntagged) {
+        for (const auto& o : objects_)
+            if (o && !o->dying_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        return nullptr;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->dying_ && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    for (const auto& o : objects_)
-        if (o && !o->dying_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    if (tag == GameObject::kUntagged) {
+        for (const auto& o : objects_)
+            if (o && !o->dying_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+        return;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (GameObject* o : it->second)
+        if (!o->dying_ && o->activeInHierarchy_) out.push_back(o);
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {

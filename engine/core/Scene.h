@@ -113,8 +113,15 @@ public:
     void OnComponentAdded(Component& component);
     void RefreshActive(GameObject& object);
     void RefreshComponent(Component& component);
+    void OnTagChanged(GameObject& object, std::string_view oldTag);
 
 private:
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const noexcept { return std::hash<std::string_view>{}(tag); }
+    };
+    using TagIndex = std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>>;
+
     struct TickList {
         std::vector<Component*> items;
         std::size_t holes = 0;
@@ -135,6 +142,7 @@ private:
     void SendDisableForDestroy(Component& c);
     void SendDestroy(Component& c);
     void ForgetStart(Component& c);
+    void Untag(GameObject& o, std::string_view tag);
     void EndBuild();
 
     Time time_;
@@ -143,6 +151,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; holes until compacted
     std::size_t liveObjects_ = 0;
     std::size_t objectHoles_ = 0;
+    // Per tag, the objects carrying it in creation order, dying ones too until they are freed:
+    // tag lookups run every frame and would otherwise walk every object. Untagged objects, the
+    // most, are left out; a lookup of the untagged walks them all.
+    TagIndex tagged_;
     TickList ticks_[3];
     std::vector<Component*> pendingStart_, startDrain_;
     std::vector<Handle> destroyObjects_, destroyComponents_, destroyDrain_;

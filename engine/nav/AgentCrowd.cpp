@@ -2,13 +2,17 @@
 
 #include <DetourCommon.h>
 
+#include <DetourProximityGrid.h>
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMovingObstacle.h"
 
 namespace engine::nav_detail {
 namespace {
@@ -24,6 +28,17 @@ constexpr int kMinCapacity = 8;
 constexpr float kSameDestination = 1e-3f;
 // Braking never slows below this share of the speed, so the agent does reach its stop.
 constexpr float kMinBrakeFraction = 0.2f;
+// A moving body further than this from the walkable floor stands where no agent can go.
+constexpr float kOffMesh = 0.2f;
+constexpr unsigned char kUpdateFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+// An agent without a target, wanting no speed and no velocity: Detour would still sample
+// avoidance for it, and every sample is the zero velocity it already has.
+bool StandsStill(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0 && ag.dvel[0] == 0 && ag.dvel[1] == 0 &&
+           ag.dvel[2] == 0;
+}
 
 float ArriveDistance(const NavMeshAgent& agent) { return std::max(agent.StoppingDistance(), kArriveTolerance); }
 
@@ -45,11 +60,25 @@ dtCrowdAgentParams MakeCrowdParams(float radius, float height, float speed, floa
     // No separation steering: it pushes on every neighbour within the query range and keeps
     // agents in a queue from ever reaching their points. Avoidance and overlap resolution stay.
     p.separationWeight = 0;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = kUpdateFlags;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = nullptr;
     return p;
+}
+
+bool WidenNeighbourGrid(dtCrowd& crowd, int capacity, float maxRadius) {
+    // Detour files agents in cells of three radii and each agent asks for neighbours within
+    // twelve: 81 cells a query, nearly all of them empty. Cells of four radii give the same
+    // candidates from 49; the crowd then keeps the nearest by distance, and only agents at
+    // exactly equal distances may come in another order (larger cells reorder them enough to
+    // wedge an agent among standing ones on a regular grid, so the step stays small). Detour
+    // offers no setter and its init does not free, so the grid is made again in place.
+    auto* grid = const_cast<dtProximityGrid*>(crowd.getGrid());
+    if (!grid) return false;
+    grid->~dtProximityGrid();
+    new (grid) dtProximityGrid;
+    return grid->init(capacity * 4, MakeCrowdParams(maxRadius, 1, 1, 1).collisionQueryRange / 3);
 }
 
 void ConfigureAvoidance(dtCrowd& crowd) {
@@ -75,6 +104,7 @@ void AgentCrowd::SetMesh(dtNavMesh* mesh, const NavPathfinder* pathfinder, const
     searchExtents_ = searchExtents;
     crowd_.reset();
     capacity_ = 0;
+    for (Body& b : bodies_) b.crowdIndex = -1;
     for (Record& r : records_) {
         r.crowdIndex = -1;
         r.resnap = true;
@@ -85,13 +115,14 @@ void AgentCrowd::SetMesh(dtNavMesh* mesh, const NavPathfinder* pathfinder, const
 
 void AgentCrowd::RebuildCrowd(int capacity, float maxRadius) {
     // Slots are re-filled in this same stage; walking agents get their paths planned again.
+    for (Body& b : bodies_) b.crowdIndex = -1;
     for (Record& r : records_) {
         r.crowdIndex = -1;
         NavMeshAgent* agent = r.agent.Get();
         if (agent && agent->hasPath_ && !agent->pathPending_) r.replan = true;
     }
     crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(capacity, maxRadius, mesh_)) {
+    if (!crowd_ || !crowd_->init(capacity, maxRadius, mesh_) || !WidenNeighbourGrid(*crowd_, capacity, maxRadius)) {
         Log::Error("NavigationWorld: the agent crowd could not be made");
         crowd_.reset();
         capacity_ = 0;
@@ -128,6 +159,83 @@ void AgentCrowd::Remove(NavMeshAgent& agent) {
     agent.velocity_ = {};
     agent.desiredVelocity_ = {};
     agent.isOnNavMesh_ = false;
+}
+
+void AgentCrowd::Add(NavMovingObstacle& body) {
+    Body b;
+    b.body = Ref<NavMovingObstacle>(&body);
+    bodies_.push_back(b);
+    body.slot_ = int(bodies_.size()) - 1;
+    body.paramsDirty_ = true;
+}
+
+void AgentCrowd::EraseBody(std::size_t index) {
+    if (index + 1 != bodies_.size()) {
+        bodies_[index] = bodies_.back();
+        if (NavMovingObstacle* moved = bodies_[index].body.Get()) moved->slot_ = int(index);
+    }
+    bodies_.pop_back();
+}
+
+void AgentCrowd::Remove(NavMovingObstacle& body) {
+    if (body.slot_ < 0 || std::size_t(body.slot_) >= bodies_.size()) return;
+    Body& b = bodies_[std::size_t(body.slot_)];
+    if (b.crowdIndex >= 0 && crowd_) crowd_->removeAgent(b.crowdIndex);
+    EraseBody(std::size_t(body.slot_));
+    body.slot_ = -1;
+    body.onMesh_ = false;
+}
+
+void AgentCrowd::Follow(Body& b, NavMovingObstacle& body, float dt) {
+    const Vector3 pos = body.GetTransform().Position();
+    const auto leave = [&] {
+        if (b.crowdIndex >= 0) crowd_->removeAgent(b.crowdIndex);
+        b.crowdIndex = -1;
+        body.onMesh_ = false;
+        b.last = pos;
+    };
+    // Its own neighbour query and boundary serve nothing: it never steers.
+    dtCrowdAgentParams params = MakeCrowdParams(body.radius_, body.height_, 0, 0);
+    params.updateFlags = 0;
+    if (b.crowdIndex >= 0 && body.paramsDirty_) crowd_->updateAgentParameters(b.crowdIndex, &params);
+    body.paramsDirty_ = false;
+
+    float p[3];
+    dtCrowdAgent* ag = b.crowdIndex >= 0 ? crowd_->getEditableAgent(b.crowdIndex) : nullptr;
+    // A short step follows the mesh surface from where it stood; a jump (or the first frame)
+    // finds the mesh again.
+    const bool jumped = !ag || (FromDt(ag->corridor.getPos()) - pos).SqrMagnitude() > 16 * body.radius_ * body.radius_;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (jumped) {
+        if (!pathfinder_->Snap(pos, searchExtents_, ref, onMesh)) return leave();
+        ToDt(onMesh, p);
+    } else {
+        ToDt(pos, p);
+        ag->corridor.movePosition(p, const_cast<dtNavMeshQuery*>(crowd_->getNavMeshQuery()), crowd_->getFilter(0));
+        onMesh = FromDt(ag->corridor.getPos());
+    }
+    // Off the walkable floor (behind a counter, say) no agent can reach it: standing in for it
+    // at the nearest walkable point would block that point instead.
+    const Vector3 gap{onMesh.x - pos.x, 0, onMesh.z - pos.z};
+    if (gap.SqrMagnitude() > kOffMesh * kOffMesh) return leave();
+    if (!ag) {
+        b.crowdIndex = crowd_->addAgent(p, &params);
+        if (b.crowdIndex < 0) return leave();
+        ag = crowd_->getEditableAgent(b.crowdIndex);
+        b.last = pos;
+    } else if (jumped) {
+        ag->corridor.reset(ref, p);
+    }
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    Vector3 velocity = dt > 0 ? (pos - b.last) / dt : Vector3{};
+    velocity.y = 0;
+    ToDt(velocity, ag->vel);
+    dtVcopy(ag->dvel, ag->vel);
+    dtVcopy(ag->nvel, ag->vel);
+    ag->desiredSpeed = velocity.Magnitude();
+    b.last = pos;
+    body.onMesh_ = true;
 }
 
 bool AgentCrowd::Place(Record& r, NavMeshAgent& agent, const Vector3& position) {
@@ -348,6 +456,14 @@ void AgentCrowd::Update(float dt) {
     // Detour walks every slot each update, so the crowd grows with the scene instead of
     // starting large.
     float maxRadius = crowdRadius_;
+    for (std::size_t i = 0; i < bodies_.size();) {
+        if (NavMovingObstacle* body = bodies_[i].body.Get()) {
+            maxRadius = std::max(maxRadius, body->radius_);
+            ++i;
+        } else {
+            EraseBody(i);
+        }
+    }
     for (std::size_t i = 0; i < records_.size();) {
         if (NavMeshAgent* agent = records_[i].agent.Get()) {
             maxRadius = std::max(maxRadius, agent->radius_);
@@ -356,8 +472,9 @@ void AgentCrowd::Update(float dt) {
             EraseRecord(i);
         }
     }
-    if (!crowd_ || records_.size() > std::size_t(capacity_) || maxRadius > crowdRadius_)
-        RebuildCrowd(std::max(capacity_, CapacityFor(records_.size())), std::max(maxRadius, 0.01f));
+    const std::size_t slots = records_.size() + bodies_.size();
+    if (!crowd_ || slots > std::size_t(capacity_) || maxRadius > crowdRadius_)
+        RebuildCrowd(std::max(capacity_, CapacityFor(slots)), std::max(maxRadius, 0.01f));
     if (!crowd_) return;
 
     for (Record& r : records_) {
@@ -406,6 +523,12 @@ void AgentCrowd::Update(float dt) {
             }
             crowd_->getEditableAgent(r.crowdIndex)->params.maxSpeed = maxSpeed;
         }
+    }
+    for (Body& b : bodies_) Follow(b, *b.body.Get(), dt);
+    for (const Record& r : records_) {
+        if (r.crowdIndex < 0) continue;
+        dtCrowdAgent& ag = *crowd_->getEditableAgent(r.crowdIndex);
+        ag.params.updateFlags = StandsStill(ag) ? kUpdateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE : kUpdateFlags;
     }
 
     if (dt > 0) crowd_->update(dt, nullptr);

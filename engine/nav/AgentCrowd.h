@@ -12,6 +12,7 @@
 
 namespace engine {
 class NavMeshAgent;
+class NavMovingObstacle;
 }
 
 namespace engine::nav_detail {
@@ -35,6 +36,9 @@ public:
     bool RequestDestination(NavMeshAgent& agent, const Vector3& target);
     bool Warp(NavMeshAgent& agent, const Vector3& position);
     void ResetPath(NavMeshAgent& agent);
+    // Bodies the agents avoid but the crowd does not move.
+    void Add(NavMovingObstacle& body);
+    void Remove(NavMovingObstacle& body);
 
     void Update(float dt);
 
@@ -59,6 +63,11 @@ private:
         bool held = false;  // crowd target cleared by us: arrived or stopped
         bool arrived = false;
     };
+    struct Body {
+        Ref<NavMovingObstacle> body;
+        int crowdIndex = -1;
+        Vector3 last;  // where the body stood at the last stage
+    };
     struct CrowdDeleter {
         void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
     };
@@ -70,6 +79,8 @@ private:
     float CornerDistance(Record& r, const dtCrowdAgent& ag);
     void WriteBack(Record& r, NavMeshAgent& agent, float dt);
     void EraseRecord(std::size_t index);
+    void EraseBody(std::size_t index);
+    void Follow(Body& b, NavMovingObstacle& body, float dt);
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) const;
 
     dtNavMesh* mesh_ = nullptr;
@@ -79,6 +90,7 @@ private:
     int capacity_ = 0;
     float crowdRadius_ = 0;
     std::vector<Record> records_;
+    std::vector<Body> bodies_;
     std::vector<dtPolyRef> pathScratch_;
 };
 

@@ -161,6 +161,8 @@ void NavigationWorld::OnStage(FrameStage stage) {
 
 void NavigationWorld::Register(NavMeshAgent& agent) { impl_->crowd.Add(agent); }
 void NavigationWorld::Unregister(NavMeshAgent& agent) { impl_->crowd.Remove(agent); }
+void NavigationWorld::Register(NavMovingObstacle& body) { impl_->crowd.Add(body); }
+void NavigationWorld::Unregister(NavMovingObstacle& body) { impl_->crowd.Remove(body); }
 
 bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const Vector3& target) {
     if (!EnsureBuilt()) return false;

@@ -18,6 +18,7 @@
 namespace engine {
 
 class NavMeshAgent;
+class NavMovingObstacle;
 
 class NavigationWorld final : public SceneService {
 public:
@@ -57,8 +58,11 @@ public:
 
 private:
     friend class NavMeshAgent;
+    friend class NavMovingObstacle;
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
+    void Register(NavMovingObstacle& body);
+    void Unregister(NavMovingObstacle& body);
     bool RequestDestination(NavMeshAgent& agent, const Vector3& target);
     bool WarpAgent(NavMeshAgent& agent, const Vector3& position);
     void ResetAgentPath(NavMeshAgent& agent);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -36,6 +38,11 @@ constexpr int kFirstVersionWithChecksum = 2;
 // A second run started just as the first ends gets the file instead of being turned away.
 constexpr std::chrono::milliseconds kLockWait{500};
 
+// Numbers every store's set of entries, process-wide, so that a key's remembered entry can only
+// ever match the store and the entries it was taken from.
+std::atomic<std::uint64_t> g_nextGeneration{1};
+std::uint64_t NextGeneration() { return g_nextGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 // The variant index is the type stored in the file's type column.
 using Value = std::variant<std::int32_t, float, std::string>;
 
@@ -43,6 +50,11 @@ struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
+
+// Floats compare by bits so NaN equals itself and -0 differs from 0.
+bool SameAs(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameAs(std::int32_t a, std::int32_t b) { return a == b; }
+bool SameAs(const std::string& a, std::string_view b) { return a == b; }
 
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
@@ -219,7 +231,21 @@ public:
     bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
     std::vector<std::pair<std::string, std::string>> Dump() const;
 
-    void Set(std::string_view key, Value value);
+    void Set(std::string_view key, Value value) { Store(key, std::move(value)); }
+    // Through a key's remembered entry, while it belongs to this generation of entries. The
+    // unchanged write, nearly every one, compares in place and builds no value.
+    template <typename T>
+    void Set(std::uint64_t& generation, void*& entry, std::string_view key, T value) {
+        using Stored = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
+        if (generation == generation_) {
+            auto& node = *static_cast<Values::value_type*>(entry);
+            if (const Stored* held = std::get_if<Stored>(&node.second.value); held && SameAs(*held, value)) return;
+            Replace(node, Stored(value));
+            return;
+        }
+        entry = Store(key, Stored(value));
+        generation = generation_;
+    }
     void Delete(std::string_view key);
     void DeleteAll();
 
@@ -238,6 +264,9 @@ private:
     using Values = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
     using Hashes = std::unordered_map<std::string, std::uint64_t, KeyHash, std::equal_to<>>;
 
+    Values::value_type* Store(std::string_view key, Value value);
+    void Replace(Values::value_type& node, Value value);
+
     OpenError Connect(const std::string& file);
     OpenError Exec(const char* sql);
     OpenError Prepare(sqlite3_stmt*& statement, const char* sql);
@@ -248,6 +277,7 @@ private:
     OpenError Error(int rc, const std::string& what) const;
     void Disconnect(bool keepFileAsIs);
     void ClearValues() {
+        generation_ = NextGeneration();
         dirty_.clear();
         deleted_.clear();
         values_.clear();
@@ -276,6 +306,9 @@ private:
     sqlite3_stmt* setTotal_ = nullptr;
 
     Values values_;
+    // Changes whenever an entry may have left values_ (a delete, a reload): the entries keys
+    // remember are good only while it stays.
+    std::uint64_t generation_ = NextGeneration();
     // Since the last successful flush: the entries set (map nodes never move, and a flush
     // allocates nothing), the keys deleted, and whether DeleteAll ran.
     std::vector<Values::value_type*> dirty_;
@@ -735,25 +768,34 @@ void ProgressStore::Impl::Close() {
     lock_.Release();
 }
 
-void ProgressStore::Impl::Set(std::string_view key, Value value) {
+ProgressStore::Impl::Values::value_type* ProgressStore::Impl::Store(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end()) {
-        it = values_.emplace(std::string(key), Entry{std::move(value)}).first;
-        if (!deleted_.empty())
-            if (auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);
-    } else {
-        if (SameValue(it->second.value, value)) return;  // saved every tick with the same value
-        it->second.value = std::move(value);
+    if (it != values_.end()) {
+        Replace(*it, std::move(value));
+        return &*it;
     }
-    if (!it->second.dirty) {
-        it->second.dirty = true;
-        dirty_.push_back(&*it);
+    it = values_.emplace(std::string(key), Entry{std::move(value)}).first;
+    if (!deleted_.empty())
+        if (auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);
+    it->second.dirty = true;
+    dirty_.push_back(&*it);
+    return &*it;
+}
+
+void ProgressStore::Impl::Replace(Values::value_type& node, Value value) {
+    Entry& entry = node.second;
+    if (SameValue(entry.value, value)) return;  // saved every tick with the same value
+    entry.value = std::move(value);
+    if (!entry.dirty) {
+        entry.dirty = true;
+        dirty_.push_back(&node);
     }
 }
 
 void ProgressStore::Impl::Delete(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    generation_ = NextGeneration();
     if (it->second.dirty) std::erase(dirty_, &*it);
     deleted_.emplace(it->first);
     values_.erase(it);
@@ -907,6 +949,9 @@ std::string ProgressStore::GetString(std::string_view key, std::string_view defa
 void ProgressStore::SetInt(std::string_view key, std::int32_t value) { impl_->Set(key, value); }
 void ProgressStore::SetFloat(std::string_view key, float value) { impl_->Set(key, value); }
 void ProgressStore::SetString(std::string_view key, std::string_view value) { impl_->Set(key, std::string(value)); }
+void ProgressStore::SetInt(const Key& key, std::int32_t value) { impl_->Set(key.generation_, key.entry_, key.name_, value); }
+void ProgressStore::SetFloat(const Key& key, float value) { impl_->Set(key.generation_, key.entry_, key.name_, value); }
+void ProgressStore::SetString(const Key& key, std::string_view value) { impl_->Set(key.generation_, key.entry_, key.name_, value); }
 
 bool ProgressStore::HasKey(std::string_view key) const { return impl_->Has(key); }
 std::vector<std::pair<std::string, std::string>> ProgressStore::Dump() const { return impl_->Dump(); }

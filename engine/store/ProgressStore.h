@@ -54,6 +54,25 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // A key for a value written again and again (the game saves some every frame): after its
+    // first write it remembers the entry, so a later write through it skips the lookup. What it
+    // remembers is dropped by any store once keys are deleted or reloaded, and it may serve
+    // several stores one after another. Writing through it is the same as writing by name.
+    class Key {
+    public:
+        explicit Key(std::string name) : name_(std::move(name)) {}
+        const std::string& Name() const { return name_; }
+
+    private:
+        friend class ProgressStore;
+        std::string name_;
+        mutable std::uint64_t generation_ = 0;  // the store's generation the entry belongs to; 0: none
+        mutable void* entry_ = nullptr;
+    };
+    void SetInt(const Key& key, std::int32_t value);
+    void SetFloat(const Key& key, float value);
+    void SetString(const Key& key, std::string_view value);
+
     bool HasKey(std::string_view key) const;
     // Every key with its value as text ("int 5", "float 0.25", "string \"abc\""), sorted by key:
     // two saves compare as equal lines, and a developer can read one.

@@ -46,11 +46,13 @@ Camera* Camera::Current(const Scene& scene) {
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0 && degrees < 180)) throw ArgumentError("fieldOfView");
     fieldOfView_ = degrees;
+    lensChanged_ = true;
 }
 
 void Camera::SetOrthographicSize(float size) {
     if (!(size > 0)) throw ArgumentError("orthographicSize");
     orthographicSize_ = size;
+    lensChanged_ = true;
 }
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
@@ -58,6 +60,7 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     if (!(farPlane > nearPlane)) throw ArgumentError("far");
     near_ = nearPlane;
     far_ = farPlane;
+    lensChanged_ = true;
 }
 
 int Camera::PixelWidth() const { return GetScene().Service<Screen>().Width(); }
@@ -90,9 +93,20 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     return Matrix4x4::Perspective(fieldOfView_, aspect, near_, far_);
 }
 
+const Camera::KeptProjection& Camera::Projection() const {
+    const Screen& screen = GetScene().Service<Screen>();
+    const std::uint64_t poseVersion = GetTransform().WorldVersion();
+    if (lensChanged_ || kept_.poseVersion != poseVersion || kept_.width != screen.Width() || kept_.height != screen.Height()) {
+        kept_ = {++lastProjectionVersion_, poseVersion, screen.Width(), screen.Height(), WorldToCameraMatrix(), ProjectionMatrix()};
+        lensChanged_ = false;
+    }
+    return kept_;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
-    const Vector4 clip = ProjectionMatrix() * Vector4{view.x, view.y, view.z, 1};
+    const KeptProjection& kept = Projection();
+    const Vector3 view = kept.view.MultiplyPoint3x4(world);
+    const Vector4 clip = kept.projection * Vector4{view.x, view.y, view.z, 1};
     // A point in the camera's own plane has no projection; it reads as the centre.
     const float w = clip.w != 0 ? clip.w : 1.0f;
     const float x = clip.w != 0 ? clip.x / w : 0.0f;
@@ -108,7 +122,10 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
     return {s.x / float(PixelWidth()), s.y / float(PixelHeight()), s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    const Vector3 v = WorldToViewportPoint(world);  // keeps the projection for the screen's size now
+    return {v.x * float(kept_.width), v.y * float(kept_.height), v.z};
+}
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     // Half extents of the view at the given distance, then back to the world along the camera axes.

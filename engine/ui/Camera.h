@@ -10,6 +10,8 @@
 // Camera space: the view matrix flips z so that the camera, which faces its transform's +z,
 // looks down -z and the projection can be the plain OpenGL one. Rotation and position come from the transform; its scale
 // is ignored.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -39,7 +41,10 @@ public:
     void SetDepth(float depth) { depth_ = depth; }
 
     bool Orthographic() const { return orthographic_; }
-    void SetOrthographic(bool on) { orthographic_ = on; }
+    void SetOrthographic(bool on) {
+        orthographic_ = on;
+        lensChanged_ = true;
+    }
     // Vertical, degrees, in (0, 180): ArgumentError("fieldOfView") otherwise.
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);
@@ -66,6 +71,10 @@ public:
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     // x, y in pixels, origin bottom-left; z as above.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // A stamp that moves whenever a point may project elsewhere: the camera's world pose, its
+    // lens or the screen's size changed. Stamps are never reused, not even by another camera, so
+    // who keeps a projection can keep it while this stays the same.
+    std::uint64_t ProjectionVersion() const { return Projection().version; }
     // z is the distance in front of the camera at which the point is placed.
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
@@ -77,6 +86,19 @@ public:
     Ray ScreenPointToRay(const Vector2& screen) const;
 
 private:
+    // World to camera and projection matrices as the point projections last made them. Guides
+    // and markers project a few points each every frame, mostly from a camera that has not moved.
+    struct KeptProjection {
+        std::uint64_t version = 0;
+        std::uint64_t poseVersion = 0;
+        int width = 0, height = 0;
+        Matrix4x4 view, projection;
+    };
+    const KeptProjection& Projection() const;
+
+    static inline std::uint64_t lastProjectionVersion_ = 0;  // scenes run on one thread
+    mutable KeptProjection kept_;
+    mutable bool lensChanged_ = true;  // field of view, clip planes or orthographic settings
     float depth_ = 0;
     bool orthographic_ = false;
     float fieldOfView_ = 60;

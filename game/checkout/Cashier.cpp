@@ -17,16 +17,29 @@ void Cashier::OnTriggerEnter(engine::Collider& other) {
         _serveJob = StartJob(Serve(engine::Ref<Player>(player)));
         Entered.Raise();
     }
-    if (Client* client = other.GetComponent<Client>()) {
-        // Only an arrival at the payment point starts packing; the rest of the queue waits.
-        const bool headingHere = client->СurrentTarget.Get() == static_cast<ITarget*>(this);
-        const bool atPayment = _paymentPoint && _paymentPoint->Model() == client;
-        if (headingHere && atPayment) StartJob(FormBox(engine::Ref<Client>(client)));
-    }
+    if (Client* client = other.GetComponent<Client>()) ServeAtPayment(*client);
+}
+
+void Cashier::ServeAtPayment(Client& client) {
+    // Only a client at the payment point is packed for; the rest of the queue waits.
+    const bool headingHere = client.СurrentTarget.Get() == static_cast<ITarget*>(this);
+    Client* atPaymentPoint = _paymentPoint ? _paymentPoint->Model() : nullptr;
+    if (_packedFor.Get() != atPaymentPoint) _packedFor = {};  // that client has moved on
+    if (!headingHere || atPaymentPoint != &client || _packedFor.Get() == &client) return;
+    _packedFor = engine::Ref<Client>(&client);
+    StartJob(FormBox(engine::Ref<Client>(&client)));
 }
 
 void Cashier::OnTriggerStay(engine::Collider& other) {
-    if (other.CompareTag("Player")) _isCashier = true;
+    if (other.CompareTag("Player")) {
+        _isCashier = true;
+        return;
+    }
+    // A client already inside the volume when the queue moves it up to the payment point
+    // (the queue's next point touches the volume) never enters again: it would wait forever.
+    // Checked against the one client at the payment point: the counter's coins stay too.
+    Client* waiting = _paymentPoint ? _paymentPoint->Model() : nullptr;
+    if (waiting && _packedFor.Get() != waiting && &other.GetGameObject() == &waiting->GetGameObject()) ServeAtPayment(*waiting);
 }
 
 void Cashier::OnTriggerExit(engine::Collider& other) {
@@ -131,6 +144,7 @@ engine::Job Cashier::MoveMoney(int price, engine::Ref<Client> client) {
         co_await engine::WaitForSeconds{_mover.DelayBetweenGoodsMove()};
     }
     if (!client) co_return;
+    if (_packedFor.Get() == client.Get()) _packedFor = {};
     ClientPaid.Raise(client.Get());
     UpdateClientsPoints();
     co_await engine::WaitForSeconds{1.0f};

@@ -65,7 +65,13 @@ public:
     engine::Ref<engine::GameObject> CashAudio;
 
 private:
+    // Starts packing for a client who stands at the payment point heading here, once per client.
+    void ServeAtPayment(Client& client);
+
     engine::JobHandle _serveJob;
+    // The client whose box is packed or paid for; a second arrival of the same one (jostled out
+    // of the volume and back) must not pack a second box.
+    engine::Ref<Client> _packedFor;
     bool _isCashier = false;
     std::vector<engine::Ref<Money>> _monies;  // the back is the top
 };

@@ -8,6 +8,7 @@
 //   hinge._visual = &look;
 //   hinge._hinges = {{"FlapL", {0, 0, 1}, -1}, {"FlapR", {0, 0, 1}, 1}};
 //   hinge._states = {{"Open", 110, false}, {"Closing", 0, true}, {"Closed", 0, false}};
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ public:
     float _speed = 400;  // degrees a second towards an angle that is not eased
 
 private:
+    // Worked out once rather than every frame: the state names' hashes (the scene sets the names
+    // before the first update), the model's joints, and the hinges' turns while the angle stays.
+    void Prepare(const std::shared_ptr<const engine::VisualModel>& model);
+
+    std::vector<int> stateHashes_;
+    std::shared_ptr<const engine::VisualModel> jointsOf_;  // held, so another model cannot take its address
+    std::vector<int> joints_;
+    std::vector<engine::Quaternion> turns_;
+    float turnedTo_ = 0;
+    bool turned_ = false;
     float angle_ = 0, from_ = 0;
     int lastState_ = -1;
     bool started_ = false;

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a world-space label parallel to the screen: it takes the main camera's forward and up
-// axes rather than aiming at the camera's position. The label is turned again only in frames
-// where the camera turned or the label itself moved (its own or a parent's transform).
-#include <cstdint>
+// axes rather than aiming at the camera's position, so where either stands does not matter. The
+// label is turned again only in frames where the camera turned, the parent it hangs from turned,
+// or something else turned the label.
 #include <stdexcept>
 #include <string>
 
@@ -30,9 +30,11 @@ public:
 
 private:
     engine::Ref<engine::Camera> _camera;
-    // What the last turn was made from; the same again gives the same rotation.
-    engine::Quaternion aimedFor_;
-    std::uint64_t aimedVersion_ = 0;
+    // What the last turn was made from and what it left; the same again gives the same rotation.
+    engine::Quaternion aimedFor_;   // the camera's rotation
+    engine::Quaternion facing_;     // the world rotation that faces it
+    engine::Quaternion aimedParent_;
+    engine::Quaternion aimedLocal_;
     bool aimed_ = false;
 };
 

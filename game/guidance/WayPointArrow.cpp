@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -79,33 +80,56 @@ void WayPointArrow::Update() {
     }
     const engine::Transform* player = PlayerTrans.Get();
     const Vector3 playerAt = player ? player->Position() : GetTransform().Position();
-    playerScreenPos = camera->WorldToScreenPoint(playerAt);
-    targetScreenPos = camera->WorldToScreenPoint(target->Position());
-    const float width = float(camera->PixelWidth()), height = float(camera->PixelHeight());
-
-    targetOnScreen = OnScreen(targetScreenPos, width, height, ScreenBorder);
+    const Vector3 targetAt = target->Position();
+    // Neither the camera, the player nor the target moved: the last projections stand.
+    const std::uint64_t view = camera->ProjectionVersion();
+    if (view != seenView_ || std::memcmp(&playerAt, &seenPlayer_, sizeof playerAt) != 0 ||
+        std::memcmp(&targetAt, &seenTarget_, sizeof targetAt) != 0 || !(ScreenBorder == seenBorder_)) {
+        Project(*camera, playerAt, targetAt);
+        seenView_ = view, seenPlayer_ = playerAt, seenTarget_ = targetAt, seenBorder_ = ScreenBorder;
+    }
     engine::GameObject* indicator = WayPointIndicator.Get();
     if (targetOnScreen) {
         if (indicator) indicator->SetActive(false);
         return;
     }
+    if (!indicator) return;
+    indicator->SetActive(true);
+    TurnIndicator(*indicator, targetAt - playerAt);
+}
+
+void WayPointArrow::Project(const engine::Camera& camera, const Vector3& playerAt, const Vector3& targetAt) {
+    playerScreenPos = camera.WorldToScreenPoint(playerAt);
+    targetScreenPos = camera.WorldToScreenPoint(targetAt);
+    const float width = float(camera.PixelWidth()), height = float(camera.PixelHeight());
+    targetOnScreen = OnScreen(targetScreenPos, width, height, ScreenBorder);
+    if (targetOnScreen) return;
     Vector2 direction;
     edgePosition = EdgePoint(playerScreenPos, targetScreenPos, width, height, ScreenBorder, direction);
     edgeAngle = std::atan2(direction.y, direction.x) * engine::Mathf::Rad2Deg;
-    if (!indicator) return;
-    indicator->SetActive(true);
-    TurnIndicator(*indicator, target->Position() - playerAt);
 }
 
 void WayPointArrow::TurnIndicator(engine::GameObject& indicator, const Vector3& toTarget) {
     engine::Transform& t = indicator.GetTransform();
-    const Vector3 forward = RotateTowards(t.Forward(), toTarget, Speed * GetTime().DeltaTime(), Speed);
+    const float step = Speed * GetTime().DeltaTime();
+    const std::uint64_t version = t.WorldVersion();
+    if (settledOn_.Get() == &indicator && version == settledVersion_ && step == settledStep_ && Speed == settledSpeed_ &&
+        std::memcmp(&toTarget, &settledToward_, sizeof toTarget) == 0)
+        return;
+    settledOn_ = nullptr;
+    const Vector3 forward = RotateTowards(t.Forward(), toTarget, step, Speed);
     if (forward.IsZero()) return;
     engine::Quaternion q = engine::Quaternion::LookRotation(forward);
     // Only the turn about the vertical axis is kept.
     q.x = 0;
     q.z = 0;
     t.SetRotation(q.Normalized());
+    if (t.WorldVersion() != version) return;
+    settledOn_ = &indicator;
+    settledVersion_ = version;
+    settledToward_ = toTarget;
+    settledStep_ = step;
+    settledSpeed_ = Speed;
 }
 
 }  // namespace Game

@@ -8,6 +8,8 @@
 // seen from the player's spot on the screen, and edgeAngle (degrees, counter-clockwise from screen
 // right). A target behind the camera projects mirrored through the screen's centre; its direction
 // is taken back through the centre so the pointer shows the side the target is really on.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -46,7 +48,21 @@ public:
                                      float border, engine::Vector2& direction);
 
 private:
+    // Fills the projections, the in-view test and, out of view, the border point.
+    void Project(const engine::Camera& camera, const engine::Vector3& playerAt, const engine::Vector3& targetAt);
     void TurnIndicator(engine::GameObject& indicator, const engine::Vector3& toTarget);
+
+    // What the projections were last made from.
+    std::uint64_t seenView_ = 0;  // the camera's ProjectionVersion
+    engine::Vector3 seenPlayer_, seenTarget_;
+    float seenBorder_ = 0;
+
+    // The last turn when it left the indicator as it was: from the same pose, towards the same
+    // target, by the same step, it would again. A still player keeps the indicator still.
+    engine::Ref<engine::GameObject> settledOn_;
+    std::uint64_t settledVersion_ = 0;  // the indicator's WorldVersion
+    engine::Vector3 settledToward_;
+    float settledStep_ = 0, settledSpeed_ = 0;
 };
 
 }  // namespace Game

@@ -6,6 +6,10 @@
 #include "engine/store/ProgressStore.h"
 
 namespace Game {
+namespace {
+// Saved many times a frame (every open zone and the cleaner spot save the balance each frame).
+const engine::ProgressStore::Key kMoney{MoneyManager::kMoneyKey};
+}  // namespace
 
 void MoneyManager::Start() {
     EnsureLoaded();
@@ -20,7 +24,12 @@ void MoneyManager::EnsureLoaded() {
 
 void MoneyManager::UpdateMoneyUI() {
     EnsureLoaded();
-    if (engine::Text* text = moneyText.Get()) text->SetText(FormatMoney(moneyAmount));
+    engine::Text* text = moneyText.Get();
+    if (!text) return;
+    if (moneyAmount == shownAmount_ && !shownText_.empty() && text->GetText() == shownText_) return;
+    shownAmount_ = moneyAmount;
+    shownText_ = FormatMoney(moneyAmount);
+    text->SetText(shownText_);
 }
 
 std::string MoneyManager::FormatMoney(std::int32_t amount) {
@@ -54,7 +63,7 @@ void MoneyManager::PayStep(std::int32_t& remaining, std::int32_t step) {
 void MoneyManager::SaveMoney() {
     EnsureLoaded();
     engine::ProgressStore& store = engine::ProgressStore::Default();
-    store.SetInt(kMoneyKey, moneyAmount);
+    store.SetInt(kMoney, moneyAmount);
     store.Flush();
 }
 

@@ -38,6 +38,9 @@ private:
     // stored balance.
     void EnsureLoaded();
     bool loaded_ = false;
+    // What the label was last set to: every open zone asks for the label each frame.
+    std::int32_t shownAmount_ = 0;
+    std::string shownText_;
 };
 
 }  // namespace Game

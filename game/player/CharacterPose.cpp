@@ -3,11 +3,8 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/math/Quaternion.h"
 
 namespace Game {
-
-using engine::Quaternion;
 
 void CharacterPose::FindJoints() {
     const engine::Visual* visual = _visual.Get();
@@ -15,19 +12,27 @@ void CharacterPose::FindJoints() {
     if (model == jointsOf_) return;
     jointsOf_ = model;
     if (!model) return;
-    body_ = model->Joint("Body"), head_ = model->Joint("Head");
-    armL_ = model->Joint("ArmL"), armR_ = model->Joint("ArmR");
-    legL_ = model->Joint("LegL"), legR_ = model->Joint("LegR");
+    body_.index = model->Joint("Body"), head_.index = model->Joint("Head");
+    armL_.index = model->Joint("ArmL"), armR_.index = model->Joint("ArmR");
+    legL_.index = model->Joint("LegL"), legR_.index = model->Joint("LegR");
+}
+
+void CharacterPose::Turn(engine::Visual& visual, Joint& joint, float xDegrees, float yDegrees, float zDegrees) {
+    // Written every time, kept turn or not: the visual's pose may have been reset since.
+    if (joint.index >= 0) visual.SetJointRotation(joint.index, joint.turn.Turn(xDegrees, yDegrees, zDegrees));
 }
 
 CharacterPose::Pose CharacterPose::CurrentPose() const {
     const engine::Animator* animator = _animator.Get();
     if (!animator) return Pose::Idle;
-    const engine::AnimatorStateInfo state = animator->GetCurrentStateInfo(0);
-    if (state.IsName("Move")) return Pose::Walk;
-    if (state.IsName("MoveBox")) return Pose::CarryWalk;
-    if (state.IsName("IdleBox")) return Pose::Carry;
-    if (state.IsName("Clean")) return Pose::Clean;
+    // Hashed once: every figure asks every frame.
+    static const int move = engine::Animator::StringToHash("Move"), moveBox = engine::Animator::StringToHash("MoveBox"),
+                     idleBox = engine::Animator::StringToHash("IdleBox"), clean = engine::Animator::StringToHash("Clean");
+    const int state = animator->GetCurrentStateInfo(0).nameHash;
+    if (state == move) return Pose::Walk;
+    if (state == moveBox) return Pose::CarryWalk;
+    if (state == idleBox) return Pose::Carry;
+    if (state == clean) return Pose::Clean;
     return Pose::Idle;
 }
 
@@ -49,8 +54,8 @@ void CharacterPose::Apply(Pose pose, float phase) {
     const bool walking = pose == Pose::Walk || pose == Pose::CarryWalk;
     const bool carrying = pose == Pose::Carry || pose == Pose::CarryWalk;
     const float legs = walking ? _swing * s : 0;
-    visual->SetJointRotation(legL_, Quaternion::Euler(legs, 0, 0));
-    visual->SetJointRotation(legR_, Quaternion::Euler(-legs, 0, 0));
+    Turn(*visual, legL_, legs, 0, 0);
+    Turn(*visual, legR_, -legs, 0, 0);
     // Positive x swings a hanging limb backwards: the arms go against the legs.
     float armL = -legs * 0.8f, armR = legs * 0.8f, spreadL = -6, spreadR = 6;
     float bodyPitch = walking ? 4 : 0, bodyRoll = walking ? 0 : 1.8f * s, headYaw = walking ? 0 : 6 * c;
@@ -64,10 +69,10 @@ void CharacterPose::Apply(Pose pose, float phase) {
         bodyPitch = 14;
         headYaw = 0;
     }
-    visual->SetJointRotation(armL_, Quaternion::Euler(armL, 0, spreadL));
-    visual->SetJointRotation(armR_, Quaternion::Euler(armR, 0, spreadR));
-    visual->SetJointRotation(body_, Quaternion::Euler(bodyPitch, walking ? 5 * s : 0, bodyRoll));
-    visual->SetJointRotation(head_, Quaternion::Euler(0, headYaw, 0));
+    Turn(*visual, armL_, armL, 0, spreadL);
+    Turn(*visual, armR_, armR, 0, spreadR);
+    Turn(*visual, body_, bodyPitch, walking ? 5 * s : 0, bodyRoll);
+    Turn(*visual, head_, 0, headYaw, 0);
     // Two bobs a stride; standing, a breath.
     visual->poseOffset = {0, walking ? 0.04f * std::fabs(s) : 0.01f * (1 + c), 0};
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Visual.h"
+#include "game/player/JointTurn.h"
 
 namespace Game {
 
@@ -33,10 +34,16 @@ public:
     float _swing = 32;         // degrees the legs swing while walking
 
 private:
+    // A joint of the model and its turn, kept from frame to frame.
+    struct Joint {
+        int index = -1;
+        JointTurn turn;
+    };
     void FindJoints();
+    static void Turn(engine::Visual& visual, Joint& joint, float xDegrees, float yDegrees, float zDegrees);
 
     const engine::VisualModel* jointsOf_ = nullptr;
-    int body_ = -1, head_ = -1, armL_ = -1, armR_ = -1, legL_ = -1, legR_ = -1;
+    Joint body_, head_, armL_, armR_, legL_, legR_;
     float phase_ = 0;
     Pose applied_ = Pose::Idle;
 };

@@ -10,6 +10,7 @@
 namespace Game {
 namespace {
 constexpr const char* kCapacityKey = "SpawnerCapacity";
+const engine::ProgressStore::Key kCapacity{kCapacityKey};
 constexpr float kGrowthPerSecond = 4;
 constexpr float kGrownScale = 1.25f;
 }  // namespace
@@ -27,7 +28,7 @@ const char* ProductSpawner::InventoryField(CarrierKind carrier) const {
 void ProductSpawner::Start() { capacity = engine::ProgressStore::Default().GetInt(kCapacityKey, capacity); }
 
 // Written every frame and never flushed: the store's own flushes carry it to disk.
-void ProductSpawner::Update() { engine::ProgressStore::Default().SetInt(kCapacityKey, capacity); }
+void ProductSpawner::Update() { engine::ProgressStore::Default().SetInt(kCapacity, capacity); }
 
 void ProductSpawner::OnTriggerEnter(engine::Collider& other) {
     // A carrier arriving while anyone is served is ignored, even once that service ends.

@@ -24,6 +24,10 @@ bool RestoreFlag(const char* key, int& flag) {
     return flag == 1;
 }
 
+// The hiring flags are saved every frame once hired.
+const engine::ProgressStore::Key kStaffKeys[] = {engine::ProgressStore::Key("Staff1"), engine::ProgressStore::Key("Staff2"),
+                                                 engine::ProgressStore::Key("Staff3")};
+
 }  // namespace
 
 void Games::Awake() { UpdateClientSpawner(); }
@@ -64,9 +68,9 @@ void Games::Start() {
 
 void Games::Update() {
     engine::ProgressStore& store = engine::ProgressStore::Default();
-    if (Staff && Staff->ActiveInHierarchy()) store.SetInt("Staff1", 1);
-    if (StaffJr && StaffJr->ActiveInHierarchy()) store.SetInt("Staff2", 1);
-    if (StaffMid && StaffMid->ActiveInHierarchy()) store.SetInt("Staff3", 1);
+    if (Staff && Staff->ActiveInHierarchy()) store.SetInt(kStaffKeys[0], 1);
+    if (StaffJr && StaffJr->ActiveInHierarchy()) store.SetInt(kStaffKeys[1], 1);
+    if (StaffMid && StaffMid->ActiveInHierarchy()) store.SetInt(kStaffKeys[2], 1);
 }
 
 void Games::FixedUpdate() { StartJob(Save()); }

@@ -3,6 +3,13 @@
 #include "engine/store/ProgressStore.h"
 
 namespace Game {
+namespace {
+// Saved every frame by both panels and the save component.
+const engine::ProgressStore::Key kCapacity{"Capacity"};
+const engine::ProgressStore::Key kCapacityStaff{"CapacityStaff"};
+const engine::ProgressStore::Key kMoneyValue{"MoneyValue"};
+const engine::ProgressStore::Key kMoneyValuePrice{"MoneyValuePrice"};
+}  // namespace
 
 void VariableClass::LoadValues() {
     engine::ProgressStore& store = engine::ProgressStore::Default();
@@ -14,10 +21,10 @@ void VariableClass::LoadValues() {
 
 void VariableClass::SaveValues() {
     engine::ProgressStore& store = engine::ProgressStore::Default();
-    store.SetInt("Capacity", capacity);
-    store.SetInt("CapacityStaff", capacityStaff);
-    store.SetInt("MoneyValue", MoneyValue);
-    store.SetInt("MoneyValuePrice", MoneyValuePrice);
+    store.SetInt(kCapacity, capacity);
+    store.SetInt(kCapacityStaff, capacityStaff);
+    store.SetInt(kMoneyValue, MoneyValue);
+    store.SetInt(kMoneyValuePrice, MoneyValuePrice);
     store.Flush();
 }
 

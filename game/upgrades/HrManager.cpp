@@ -10,9 +10,9 @@
 namespace Game {
 
 namespace {
-constexpr PurchaseKeys kCapacityKeys{"ButtonClickCountHr", "SavedFillAmountHr", "ButtonPriceHr"};
-constexpr PurchaseKeys kSpeedKeys{"ButtonClickCount2Hr", "SavedFillAmount2Hr", "ButtonPriceSpeedHr"};
-constexpr PurchaseKeys kHireKeys{"ButtonClickCount3Hr", "SavedFillAmount3Hr", "ButtonPriceEmplooyeHr"};
+const PurchaseKeys kCapacityKeys{"ButtonClickCountHr", "SavedFillAmountHr", "ButtonPriceHr"};
+const PurchaseKeys kSpeedKeys{"ButtonClickCount2Hr", "SavedFillAmount2Hr", "ButtonPriceSpeedHr"};
+const PurchaseKeys kHireKeys{"ButtonClickCount3Hr", "SavedFillAmount3Hr", "ButtonPriceEmplooyeHr"};
 }  // namespace
 
 PurchaseLine HrManager::CapacityLine() {

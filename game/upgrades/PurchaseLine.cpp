@@ -48,9 +48,9 @@ void PurchaseLine::Complete(MoneyManager& money) {
 }
 
 void PurchaseLine::Load(const engine::ProgressStore& store) {
-    count = store.GetInt(keys.count, 0);
-    savedFill = store.GetFloat(keys.fill, 0.0f);
-    price = store.GetInt(keys.price, price);
+    count = store.GetInt(keys.count.Name(), 0);
+    savedFill = store.GetFloat(keys.fill.Name(), 0.0f);
+    price = store.GetInt(keys.price.Name(), price);
 }
 
 void PurchaseLine::Save(engine::ProgressStore& store) const {

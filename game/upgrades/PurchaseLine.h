@@ -17,10 +17,13 @@ namespace Game {
 
 class MoneyManager;
 
+// Kept keys: a panel writes its lines every frame.
 struct PurchaseKeys {
-    const char* count;
-    const char* fill;
-    const char* price;
+    PurchaseKeys(const char* countKey, const char* fillKey, const char* priceKey)
+        : count(countKey), fill(fillKey), price(priceKey) {}
+    engine::ProgressStore::Key count;
+    engine::ProgressStore::Key fill;
+    engine::ProgressStore::Key price;
 };
 
 struct PurchaseLine {
@@ -33,7 +36,7 @@ struct PurchaseLine {
     int allowed;
     engine::Ref<engine::Image>& bar;
     engine::Ref<engine::Text>& label;
-    PurchaseKeys keys;
+    const PurchaseKeys& keys;
 
     bool UsedUp() const { return count >= allowed; }
     // Label and bar as stored: "Max" when used up, else the price ("Free" for a price of 0

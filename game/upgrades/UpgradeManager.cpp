@@ -9,9 +9,9 @@
 namespace Game {
 
 namespace {
-constexpr PurchaseKeys kCapacityKeys{"ButtonClickCount", "SavedFillAmount", "ButtonPrice"};
-constexpr PurchaseKeys kSpeedKeys{"ButtonClickCount2", "SavedFillAmount2", "ButtonPriceSpeed"};
-constexpr PurchaseKeys kMoneyKeys{"ButtonClickCount3", "SavedFillAmount3", "ButtonPriceMoney"};
+const PurchaseKeys kCapacityKeys{"ButtonClickCount", "SavedFillAmount", "ButtonPrice"};
+const PurchaseKeys kSpeedKeys{"ButtonClickCount2", "SavedFillAmount2", "ButtonPriceSpeed"};
+const PurchaseKeys kMoneyKeys{"ButtonClickCount3", "SavedFillAmount3", "ButtonPriceMoney"};
 }  // namespace
 
 PurchaseLine UpgradeManager::CapacityLine() {

@@ -68,6 +68,7 @@ TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
         {"tiles too small", [](json& d) { d["models"] = {{"tileSize", 0.01}}; }, "models.tileSize: expected a number in 0.25..10"},
         {"turn speed of zero", [](json& d) { d["clients"]["angularSpeed"] = 0; }, "clients.angularSpeed: expected a number in 1..3600, got 0"},
         {"empty money pool", [](json& d) { d["player"]["moneyPool"]["size"] = 0; }, "player.moneyPool.size: expected an integer in 1..500"},
+        {"player nobody avoids", [](json& d) { d["player"]["avoidRadius"] = 0; }, "player.avoidRadius: expected a number in 0.05"},
         {"shopper pool as text", [](json& d) { d["clients"]["moneyPool"]["size"] = "12"; }, "clients.moneyPool.size: expected an integer"},
         {"no confetti", [](json& d) { d["expansion"]["confetti"]["count"] = 0; }, "expansion.confetti.count: expected an integer in 1.."},
         {"guide for an unknown gate", [](json& d) { d["guidance"]["spots"][0]["gate"] = "cam1Activated"; }, "guidance.spots[0].gate: no camera sequence has the key \"cam1Activated\""},

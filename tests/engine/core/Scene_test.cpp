@@ -1,6 +1,10 @@
 // Scene objects, transforms, lookup, templates and weak references.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -117,6 +121,73 @@ TEST(Lookup, TagsAndTypesOverActiveObjectsOnly) {
     EXPECT_EQ(scene.FindWithTag("Client"), &c);
     EXPECT_EQ(scene.FindObjectOfType<Other>(), nullptr);
     EXPECT_NE(scene.FindObjectOfType<Other>(true), nullptr);
+}
+
+// Tag lookups answer from the scene's per-tag lists; a walk over every object made, in creation
+// order, must give the same answers whatever happened to the objects: retags, deactivated
+// parents, destruction of whole trees, and enough of it that the scene compacts its list.
+TEST(Lookup, TagsAnswerAsAWalkOverEveryObjectInCreationOrder) {
+    const std::vector<std::string> tags = {std::string(GameObject::kUntagged), "Trash", "Player", "Shelf"};
+    Scene scene;
+    std::vector<Ref<GameObject>> made;  // creation order
+    std::mt19937 random(7);
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    auto liveOne = [&]() -> GameObject* {
+        for (int tries = 0; tries < 8 && !made.empty(); ++tries)
+            if (GameObject* o = made[pick(made.size())].Get()) return o;
+        return nullptr;
+    };
+    auto check = [&](int step) {
+        for (const std::string& tag : tags) {
+            std::vector<GameObject*> walked;
+            for (const auto& ref : made)
+                if (GameObject* o = ref.Get(); o && o->ActiveInHierarchy() && o->Tag() == tag) walked.push_back(o);
+            ASSERT_EQ(scene.FindGameObjectsWithTag(tag), walked) << "step " << step << ", tag " << tag;
+            ASSERT_EQ(scene.FindWithTag(tag), walked.empty() ? nullptr : walked.front()) << "step " << step << ", tag " << tag;
+        }
+    };
+    for (int step = 0; step < 3000; ++step) {
+        GameObject* o = liveOne();
+        switch (pick(o ? 6 : 1)) {
+            case 0: {
+                GameObject* parent = pick(3) == 0 ? liveOne() : nullptr;
+                GameObject& fresh = scene.CreateObject("o", parent ? &parent->GetTransform() : nullptr);
+                if (pick(2)) fresh.SetTag(tags[pick(tags.size())]);
+                made.emplace_back(&fresh);
+                break;
+            }
+            case 1:
+            case 2: o->SetTag(tags[pick(tags.size())]); break;
+            case 3: o->SetActive(!o->ActiveSelf()); break;
+            case 4: scene.Destroy(*o); break;
+            default: scene.Step(0.02f); break;
+        }
+        check(step);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+namespace {
+// Looks its own tag up while being destroyed.
+struct TagLookupOnDestroy : Component {
+    std::vector<GameObject*>* seen = nullptr;
+    void OnDestroy() override { GetScene().FindGameObjectsWithTag(GetGameObject().Tag(), *seen); }
+};
+}  // namespace
+
+TEST(Lookup, TagsSkipObjectsBeingDestroyed) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent.GetTransform());
+    GameObject& other = scene.CreateObject("other");
+    for (GameObject* o : {&parent, &child, &other}) o->SetTag("Trash");
+    std::vector<GameObject*> seen;
+    child.AddComponent<TagLookupOnDestroy>().seen = &seen;
+    scene.Destroy(parent);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Trash").size(), 3u);  // until the end of the frame
+    scene.Step(0.02f);
+    EXPECT_EQ(seen, std::vector<GameObject*>{&other});
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Trash"), std::vector<GameObject*>{&other});
 }
 
 TEST(Template, InstantiatesFreshTreesAtAPoseOrUnderAParent) {

@@ -371,6 +371,15 @@ TEST_F(ProgressStoreTest, FlushWithNothingChangedLeavesTheFilesUntouched) {
              s.SetString("SelectedProduct_0", "Tv");
          }},
         {"missing key deleted", [](ProgressStore& s) { s.DeleteKey("absent"); }},
+        {"same values set again through keys, which then remember their entries",
+         [](ProgressStore& s) {
+             const ProgressStore::Key money("Money"), speed("MoveSpeed"), product("SelectedProduct_0");
+             for (int i = 0; i < 2; ++i) {
+                 s.SetInt(money, 100);
+                 s.SetFloat(speed, std::numeric_limits<float>::quiet_NaN());
+                 s.SetString(product, "Tv");
+             }
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,6 +401,58 @@ TEST_F(ProgressStoreTest, FlushWithNothingChangedLeavesTheFilesUntouched) {
         store.SetInt("Money", 101);
         ASSERT_TRUE(store.Flush());
         EXPECT_NE(StateOf(path_ + "-wal"), wal);
+    }
+}
+
+// A key remembers its entry after a write; whatever may have removed that entry since, the next
+// write through the key must land in the store it is given, be flushed, and touch nothing else.
+TEST_F(ProgressStoreTest, KeysWriteWhereverTheirEntryWentSince) {
+    const std::string other = (dir_ / "other.db").string();
+    struct Case {
+        const char* name;
+        std::function<void(ProgressStore&, ProgressStore& second, const ProgressStore::Key&)> between;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](ProgressStore&, ProgressStore&, const ProgressStore::Key&) {}},
+        {"its key deleted", [](ProgressStore& s, ProgressStore&, const ProgressStore::Key&) { s.DeleteKey("Money"); }},
+        {"another key deleted", [](ProgressStore& s, ProgressStore&, const ProgressStore::Key&) { s.DeleteKey("Other"); }},
+        {"everything deleted", [](ProgressStore& s, ProgressStore&, const ProgressStore::Key&) { s.DeleteAll(); }},
+        {"the file reopened",
+         [this](ProgressStore& s, ProgressStore&, const ProgressStore::Key&) { ASSERT_EQ(s.Open(path_), OpenStatus::Ok); }},
+        {"another file opened and the first again",
+         [&](ProgressStore& s, ProgressStore&, const ProgressStore::Key& k) {
+             ASSERT_EQ(s.Open(other), OpenStatus::Ok);
+             s.SetInt(k, 7);
+             ASSERT_EQ(s.Open(path_), OpenStatus::Ok);
+         }},
+        {"written to another store", [](ProgressStore&, ProgressStore& second, const ProgressStore::Key& k) { second.SetInt(k, 7); }},
+        {"its key set by name to another type",
+         [](ProgressStore& s, ProgressStore&, const ProgressStore::Key&) { s.SetString("Money", "x"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(other);
+        {
+            ProgressStore store, second;
+            ASSERT_EQ(store.Open(path_), OpenStatus::Ok);
+            const ProgressStore::Key money("Money");
+            store.SetInt("Other", 1);
+            store.SetInt(money, 1);
+            ASSERT_TRUE(store.Flush());
+            c.between(store, second, money);
+            store.SetInt(money, 2);
+            store.SetInt(money, 2);
+            EXPECT_EQ(store.GetInt("Money"), 2);
+            ASSERT_TRUE(store.Flush());
+            EXPECT_NE(second.GetInt("Money", -1), 2);
+        }
+        ProgressStore reopened;
+        ASSERT_EQ(reopened.Open(path_), OpenStatus::Ok);
+        EXPECT_EQ(reopened.GetInt("Money"), 2);
+        if (std::filesystem::exists(other)) {
+            ASSERT_EQ(reopened.Open(other), OpenStatus::Ok);
+            EXPECT_EQ(reopened.GetInt("Money"), 7);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,65 @@ TEST_F(CameraTest, ViewAndProjectionMatricesComposeToClipSpace) {
     const Matrix4x4 roundTrip = camera->CameraToWorldMatrix() * camera->WorldToCameraMatrix();
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(roundTrip(r, c), Matrix4x4::Identity(r, c), 1e-5f);
+}
+
+// Projections keep their matrices between calls; each row changes one thing the projection
+// depends on after a first projection, and a camera made with the end state must agree.
+TEST_F(CameraTest, ProjectionsFollowEveryChangeAfterAFirstOne) {
+    struct Row {
+        std::string name;
+        std::function<void(Scene&, Camera&)> change;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [](Scene&, Camera&) {}},
+        {"moved", [](Scene&, Camera& c) { c.GetTransform().SetPosition({1, 9, -4}); }},
+        {"turned", [](Scene&, Camera& c) { c.GetTransform().SetRotation(Quaternion::Euler(50, 80, 0)); }},
+        {"its rig moved",
+         [](Scene& s, Camera& c) {
+             Transform& rig = s.CreateObject("rig").GetTransform();
+             c.GetTransform().SetParent(&rig);
+             rig.SetPosition({2, 0, 1});
+         }},
+        {"field of view", [](Scene&, Camera& c) { c.SetFieldOfView(40); }},
+        {"clip planes", [](Scene&, Camera& c) { c.SetClipPlanes(1, 50); }},
+        {"orthographic", [](Scene&, Camera& c) { c.SetOrthographic(true); }},
+        {"orthographic size",
+         [](Scene&, Camera& c) {
+             c.SetOrthographic(true);
+             c.WorldToScreenPoint({});
+             c.SetOrthographicSize(9);
+         }},
+        {"screen resized", [](Scene& s, Camera&) { s.Service<Screen>().SetSize(640, 960); }},
+    };
+    const Vector3 point = InFrontOfCamera({1.5f, -0.7f, 9});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s;
+        s.Service<Screen>().SetSize(int(kWidth), int(kHeight));
+        Camera& kept = s.CreateObject("kept").AddComponent<Camera>();
+        kept.GetTransform().SetPosition(pose);
+        kept.GetTransform().SetRotation(turn);
+        kept.WorldToScreenPoint(point);
+        const std::uint64_t version = kept.ProjectionVersion();
+        row.change(s, kept);
+        const Vector3 got = kept.WorldToScreenPoint(point);
+        // Who keeps projections relies on the stamp moving with every change.
+        if (row.name == "nothing")
+            EXPECT_EQ(kept.ProjectionVersion(), version);
+        else
+            EXPECT_NE(kept.ProjectionVersion(), version);
+
+        Camera& fresh = s.CreateObject("fresh").AddComponent<Camera>();
+        const Transform& k = kept.GetTransform();
+        fresh.GetTransform().SetPositionAndRotation(k.Position(), k.Rotation());
+        fresh.SetFieldOfView(kept.FieldOfView());
+        fresh.SetClipPlanes(kept.NearClipPlane(), kept.FarClipPlane());
+        fresh.SetOrthographic(kept.Orthographic());
+        fresh.SetOrthographicSize(kept.OrthographicSize());
+        ExpectNear(got, fresh.WorldToScreenPoint(point), 1e-3f, row.name);
+        ExpectNear(kept.WorldToViewportPoint(point), fresh.WorldToViewportPoint(point), 1e-6f, row.name);
+        EXPECT_NE(fresh.ProjectionVersion(), kept.ProjectionVersion());
+    }
 }
 
 TEST(Matrix4x4Test, InverseUndoesTheMatrix) {

@@ -2,6 +2,8 @@
 // a stack of money items on the counter, the queue moving up, and serving the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -460,6 +462,31 @@ INSTANTIATE_TEST_SUITE_P(Entries, CashierEntryTest,
                          ::testing::Values(EntryCase{"PaymentPoint", 0, true, true}, EntryCase{"SecondQueuePoint", 1, true, false},
                                            EntryCase{"PaymentPointOtherTarget", 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The queue's second point touches the volume, so a client can be inside it already when the
+// queue moves it up to the payment point: it is packed for then, and only once, even when it is
+// jostled out of the volume and back in while the box is under way.
+TEST_F(CashierTest, AClientMovedUpInsideTheVolumeIsPackedForOnce) {
+    Build(4, 4, 4);
+    Client* a = MakeClient("A", {5});
+    clerk->GetTransform().SetPosition(kInside);
+    Queue(a, 1);
+    a->GetTransform().SetPosition(kRegister + Vector3{0, 0, 1});
+    Run(1);
+    ASSERT_EQ(BoxCount(), 0);
+    points[1]->Clear();
+    points[0]->Add(a);
+    ASSERT_TRUE(RunUntil([&] { return BoxCount() == 1; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return a->Inventory()->ItemsCount() == 0; }));
+    a->GetTransform().SetPosition(kAway);
+    Run(0.2f);
+    a->GetTransform().SetPosition(points[0]->Position());
+    ASSERT_TRUE(RunUntil([&] { return Paid("A"); }));
+    Run(1);
+    EXPECT_EQ(BoxCount(), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "paid:A"), 1);
+    EXPECT_EQ(cashier->MoneyCount(), 5);
+}
 
 struct VisitorCase {
     const char* name;

@@ -258,8 +258,8 @@ TEST(UILookAtCameraTest, TakesTheCamerasForwardAndUpRatherThanAimingAtIt) {
     }
 }
 
-// The label is turned again only when the camera turned or the label moved; whatever moved,
-// it faces the screen after the frame.
+// The label is turned again only when the camera, its carrier or the label itself turned;
+// whatever moved or turned, it faces the screen after the frame.
 TEST(UILookAtCameraTest, FacesTheScreenAgainAfterWhicheverSideMoved) {
     struct Row {
         const char* name;
@@ -277,6 +277,10 @@ TEST(UILookAtCameraTest, FacesTheScreenAgainAfterWhicheverSideMoved) {
          [](engine::Transform&, engine::Transform& carrier, engine::Transform&) {
              carrier.SetRotation(Quaternion::Euler(0, 120, 0));
          }},
+        {"the carrier walks without turning",
+         [](engine::Transform&, engine::Transform& carrier, engine::Transform&) { carrier.SetPosition({2, 0, 7}); }},
+        {"the label is lifted in its carrier",
+         [](engine::Transform&, engine::Transform&, engine::Transform& label) { label.SetLocalPosition({0, 3, 1}); }},
         {"something else turns the label",
          [](engine::Transform&, engine::Transform&, engine::Transform& label) {
              label.SetLocalRotation(Quaternion::Euler(0, 0, 70));

@@ -569,6 +569,47 @@ TEST(WayPointArrowTest, IndicatorOffWhileTheTargetIsInView) {
     EXPECT_TRUE(s.indicator->ActiveSelf());
 }
 
+// Once the indicator has settled on its target it stays put, but whatever moves next, it
+// faces the target from the player again and the border point follows.
+TEST(WayPointArrowTest, ASettledIndicatorTurnsAgainForWhateverMoved) {
+    struct Row {
+        const char* name;
+        std::function<void(IndicatorScene&)> change;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [](IndicatorScene&) {}},
+        {"the target moves", [](IndicatorScene& s) { s.target->GetTransform().SetPosition({-60, 0, 60}); }},
+        {"the player moves", [](IndicatorScene& s) { s.player->GetTransform().SetPosition({-20, 0, -30}); }},
+        {"something else turns the indicator",
+         [](IndicatorScene& s) { s.indicator->GetTransform().SetRotation(engine::Quaternion::Euler(0, 135, 0)); }},
+        {"the camera turns",
+         [](IndicatorScene& s) { engine::Camera::Main(s.scene)->GetTransform().SetRotation(engine::Quaternion::Euler(8, 20, 0)); }},
+        {"the screen turns upright", [](IndicatorScene& s) { s.scene.Service<engine::Screen>().SetSize(600, 800); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        IndicatorScene s({-60, 0, 10});
+        for (int i = 0; i < 3; ++i) s.scene.Step(kDt);
+        row.change(s);
+        s.scene.Step(kDt);
+        s.scene.Step(kDt);
+        Vector3 flat = s.target->GetTransform().Position() - s.player->GetTransform().Position();
+        flat.y = 0;
+        EXPECT_NEAR(Vector3::Angle(s.indicator->GetTransform().Forward(), flat), 0, 0.5f);
+        // And the pointer on the border is where this frame's projections put it.
+        const engine::Camera& camera = *engine::Camera::Main(s.scene);
+        const float width = float(camera.PixelWidth()), height = float(camera.PixelHeight());
+        const Vector3 from = camera.WorldToScreenPoint(s.player->GetTransform().Position());
+        const Vector3 to = camera.WorldToScreenPoint(s.target->GetTransform().Position());
+        ASSERT_FALSE(WayPointArrow::OnScreen(to, width, height, s.way->ScreenBorder));
+        engine::Vector2 direction;
+        const engine::Vector2 edge = WayPointArrow::EdgePoint(from, to, width, height, s.way->ScreenBorder, direction);
+        EXPECT_FALSE(s.way->targetOnScreen);
+        EXPECT_NEAR(s.way->edgePosition.x, edge.x, 1e-3f);
+        EXPECT_NEAR(s.way->edgePosition.y, edge.y, 1e-3f);
+    }
+}
+
 TEST(WayPointArrowTest, NoTargetIsAnError) {
     engine::LogCapture log;
     engine::Scene scene;
