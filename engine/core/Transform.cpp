@@ -52,12 +52,15 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
+// One check of the kept pose for all three parts.
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Position() + Rotation() * Mul(LossyScale(), local);
+    FreshWorld();
+    return worldPosition_ + worldRotation_ * Mul(worldScale_, local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Div(Quaternion::Inverse(Rotation()) * (world - Position()), LossyScale());
+    FreshWorld();
+    return Div(Quaternion::Inverse(worldRotation_) * (world - worldPosition_), worldScale_);
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
