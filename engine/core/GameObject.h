@@ -106,6 +106,7 @@ private:
     mutable std::vector<Component*> stayListeners_;
     void RefreshTriggerListeners() const;
     std::size_t sceneIndex_ = 0;  // place in the scene's object list
+    std::uint64_t serial_ = 0;    // creation order, never renumbered
     std::string name_;
     std::string tag_{kUntagged};
 };

@@ -71,6 +71,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject& o = *objects_.back();
     o.sceneIndex_ = objects_.size() - 1;
+    o.serial_ = nextSerial_++;
     ++liveObjects_;
     o.activeInHierarchy_ = true;
     if (buildDepth_ > 0) {
@@ -381,26 +382,34 @@ void Scene::FlushDestroyed() {
 // Lookup ---------------------------------------------------------------------------------------
 
 namespace {
-bool EarlierMade(const GameObject* a, const GameObject* b) { return a->SceneOrder() < b->SceneOrder(); }
+bool EarlierEntry(const auto& entry, std::uint64_t serial) { return entry.serial < serial; }
 }  // namespace
 
 void Scene::OnTagChanged(GameObject& o, std::string_view oldTag) {
     Untag(o, oldTag);
     if (o.tag_ == GameObject::kUntagged) return;
     auto it = tagged_.find(std::string_view(o.tag_));
-    if (it == tagged_.end()) it = tagged_.emplace(o.tag_, std::vector<GameObject*>{}).first;
-    auto& list = it->second;
-    list.insert(std::upper_bound(list.begin(), list.end(), &o, EarlierMade), &o);
+    if (it == tagged_.end()) it = tagged_.emplace(o.tag_, TagList{}).first;
+    auto& list = it->second.entries;
+    // Usually the newest object: the end of the list.
+    auto at = list.empty() || list.back().serial < o.serial_
+                  ? list.end()
+                  : std::lower_bound(list.begin(), list.end(), o.serial_, EarlierEntry<TagEntry>);
+    list.insert(at, TagEntry{o.serial_, &o});
 }
 
 void Scene::Untag(GameObject& o, std::string_view tag) {
     if (tag == GameObject::kUntagged) return;
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return;
-    // Compacting the object list renumbers objects but keeps their order, so a list stays sorted.
-    auto& list = it->second;
-    auto at = std::lower_bound(list.begin(), list.end(), &o, EarlierMade);
-    if (at != list.end() && *at == &o) list.erase(at);
+    TagList& list = it->second;
+    auto at = std::lower_bound(list.entries.begin(), list.entries.end(), o.serial_, EarlierEntry<TagEntry>);
+    if (at == list.entries.end() || at->object != &o) return;
+    at->object = nullptr;
+    if (++list.holes * 2 > list.entries.size()) {
+        std::erase_if(list.entries, [](const TagEntry& e) { return !e.object; });
+        list.holes = 0;
+    }
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
@@ -411,8 +420,8 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
     }
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (!o->dying_ && o->activeInHierarchy_) return o;
+    for (const TagEntry& e : it->second.entries)
+        if (e.object && !e.object->dying_ && e.object->activeInHierarchy_) return e.object;
     return nullptr;
 }
 
@@ -424,8 +433,8 @@ void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
     }
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return;
-    for (GameObject* o : it->second)
-        if (!o->dying_ && o->activeInHierarchy_) out.push_back(o);
+    for (const TagEntry& e : it->second.entries)
+        if (e.object && !e.object->dying_ && e.object->activeInHierarchy_) out.push_back(e.object);
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {

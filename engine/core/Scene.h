@@ -120,7 +120,17 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view tag) const noexcept { return std::hash<std::string_view>{}(tag); }
     };
-    using TagIndex = std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>>;
+    // A tag's objects by creation serial. A removed one leaves a hole, closed once holes are
+    // half the list: erasing in place moved the whole list for every product sold.
+    struct TagEntry {
+        std::uint64_t serial;
+        GameObject* object;  // null: removed
+    };
+    struct TagList {
+        std::vector<TagEntry> entries;
+        std::size_t holes = 0;
+    };
+    using TagIndex = std::unordered_map<std::string, TagList, TagHash, std::equal_to<>>;
 
     struct TickList {
         std::vector<Component*> items;
@@ -150,6 +160,7 @@ private:
     AsyncScheduler async_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; holes until compacted
     std::size_t liveObjects_ = 0;
+    std::uint64_t nextSerial_ = 0;
     std::size_t objectHoles_ = 0;
     // Per tag, the objects carrying it in creation order, dying ones too until they are freed:
     // tag lookups run every frame and would otherwise walk every object. Untagged objects, the

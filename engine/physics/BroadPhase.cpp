@@ -202,10 +202,26 @@ void UniformGrid::FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>
                 if (box.Overlaps(other)) found_[found++] = PairKey(i, index_[q]);
             }
         }
-        Reserve(found + largeList_.size());
-        for (std::size_t b = a + 1; b < largeList_.size(); ++b) {
-            const std::uint32_t j = largeList_[b];
-            if ((live_[i] | live_[j]) & wanted && box.Overlaps(boxes_[j])) found_[found++] = PairKey(i, j);
+    }
+    // Wide volumes against each other: a sweep along x, since a store has a few per shelf and
+    // counter and all of them against all grows with the square of the store.
+    // A volume with no number for an x bound overlaps nothing, and would break the order.
+    largeByX_.clear();
+    for (std::uint32_t i : largeList_)
+        if (!std::isnan(boxes_[i].min.x) && !std::isnan(boxes_[i].max.x)) largeByX_.push_back(i);
+    std::sort(largeByX_.begin(), largeByX_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return boxes_[a].min.x < boxes_[b].min.x || (boxes_[a].min.x == boxes_[b].min.x && a < b);
+    });
+    for (std::size_t a = 0; a < largeByX_.size(); ++a) {
+        const std::uint32_t i = largeByX_[a];
+        const Aabb& box = boxes_[i];
+        for (std::size_t b = a + 1; b < largeByX_.size(); ++b) {
+            const std::uint32_t j = largeByX_[b];
+            if (boxes_[j].min.x > box.max.x) break;
+            if ((live_[i] | live_[j]) & wanted && box.Overlaps(boxes_[j])) {
+                Reserve(found + 1);
+                found_[found++] = PairKey(i, j);
+            }
         }
     }
 

@@ -41,7 +41,7 @@ private:
     std::size_t size_ = 0;
     std::vector<Aabb> boxes_;
     std::vector<std::uint8_t> live_;
-    std::vector<std::uint32_t> largeList_;
+    std::vector<std::uint32_t> largeList_, largeByX_;
     std::vector<std::uint32_t> cellOf_;     // per index, for the counting sort
     std::vector<std::uint32_t> cellStart_;  // cells + 1 offsets into the sorted arrays
     // The celled volumes sorted by cell (row by row), by index within a cell, laid out by field

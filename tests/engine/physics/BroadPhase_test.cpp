@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -66,7 +67,10 @@ TEST_P(GridLayouts, MatchesTestingEverything) {
         w.boxes.push_back({{1, 0, 1}, {2, 1, 2}});
         w.boxes.push_back({{2, 0, 1}, {3, 1, 2}});
         w.boxes.push_back({{1, 1, 1}, {2, 2, 2}});
-        w.flags.insert(w.flags.end(), {3, 1, 1});
+        // Bounds that went bad: no number for x, and inside out.
+        w.boxes.push_back({{std::nanf(""), 0, 1}, {2, 1, 2}});
+        w.boxes.push_back({{3, 0, 1}, {1, 1, 2}});
+        w.flags.insert(w.flags.end(), {3, 1, 1, 3, 3});
         grid.Build(w.boxes, w.flags);
         for (std::uint8_t wanted : {std::uint8_t(2), std::uint8_t(0xFF)}) {
             Pairs found;
