@@ -78,7 +78,8 @@ Self TweenControls<Self>::SetUpdate(bool unscaledTime) const {
 
 template <class Self>
 Self TweenControls<Self>::SetLink(const Object& owner) const {
-    if (auto* s = TweenManager::Lookup(manager_, index_, generation_)) s->link = owner.GetHandle();
+    if (TweenManager::Lookup(manager_, index_, generation_))
+        TweenManager::FromHandle(manager_)->Relink(index_, owner.GetHandle());
     return static_cast<const Self&>(*this);
 }
 

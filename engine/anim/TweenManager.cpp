@@ -93,8 +93,30 @@ std::uint32_t TweenManager::Allocate(Kind kind, Handle target, float duration) {
     s.extra = kind == Kind::Value || kind == Kind::Sequence;
     s.target = target;
     s.duration = duration;
+    Hold(target);
     running_.push_back({i, id.generation});
     return i;
+}
+
+void TweenManager::Hold(Handle h) {
+    if (!h.IsNull()) ++holders_.FindOrAdd(HolderKey(h));
+}
+
+void TweenManager::Release(Handle h) {
+    if (h.IsNull()) return;
+    const std::uint64_t key = HolderKey(h);
+    std::uint32_t& n = holders_.FindOrAdd(key);
+    if (n <= 1)
+        holders_.Erase(key);
+    else
+        --n;
+}
+
+void TweenManager::Relink(std::uint32_t index, Handle link) {
+    Slot& s = slots_[index];
+    Release(s.link);
+    s.link = link;
+    Hold(link);
 }
 
 TweenHandle TweenManager::MakeTransformTween(Kind kind, Transform& target, Vector3 endValue, float duration, RotateMode mode) {
@@ -607,6 +629,7 @@ void TweenManager::KillHandle(std::uint32_t index, std::uint32_t generation, boo
 
 int TweenManager::Kill(const Object& target, bool complete) {
     const Handle h = target.GetHandle();
+    if (h.IsNull() || !holders_.Find(HolderKey(h))) return 0;
     int killed = 0;
     // By index: completion callbacks may start new tweens.
     for (std::size_t k = 0; k < running_.size(); ++k) {
@@ -628,6 +651,8 @@ void TweenManager::Die(std::uint32_t index) {
         if (latest && latest->index == index && latest->generation == slots_.Generation(index)) latest_.Erase(key);
     }
     s.state = SlotState::Dead;
+    Release(s.target);
+    Release(s.link);
     slots_.Retire(index);  // handles stop answering now; the slot is freed between passes
     dead_.push_back(index);
     ++staleEntries_;

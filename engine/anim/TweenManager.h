@@ -184,6 +184,13 @@ private:
     std::vector<std::uint32_t> releasing_;
     // The newest transform tween per target and property.
     FlatTable<Entry> latest_;
+    // Per object, how many live tweens name it as target or link: a kill on an object with none
+    // (a coin picked up after its flight) need not walk every running tween.
+    FlatTable<std::uint32_t> holders_;
+    static std::uint64_t HolderKey(Handle h) { return (std::uint64_t(h.generation) << 32) | h.index; }
+    void Hold(Handle h);
+    void Release(Handle h);
+    void Relink(std::uint32_t index, Handle link);
 };
 
 }  // namespace engine

@@ -260,6 +260,34 @@ TEST_F(TweenTest, KillFreezesKillCompleteJumpsToTheEnd) {
     }
 }
 
+// An object-wide kill finds the tweens naming the object as owner or link, through relinks and
+// deaths, and finds nothing once they are gone.
+TEST_F(TweenTest, KillByObjectFindsItsOwnAndLinkedTweensOnly) {
+    GameObject& other = scene.CreateObject("Other");
+    GameObject& third = scene.CreateObject("Third");
+    float a = 0, b = 0, c = 0, d = 0;
+    auto owned = Tweens::To<float>(*box, [&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f);
+    auto linked = Tweens::To<float>(other, [&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f).SetLink(*box);
+    auto relinked = Tweens::To<float>(other, [&] { return c; }, [&](float v) { c = v; }, 1.0f, 1.0f).SetLink(*box).SetLink(third);
+    auto elsewhere = Tweens::To<float>(other, [&] { return d; }, [&](float v) { d = v; }, 1.0f, 0.1f);
+    scene.Step(0.05f);
+    struct Case {
+        GameObject* target;
+        int killed;
+    };
+    const Case cases[] = {{box, 2}, {box, 0}, {&third, 1}, {&third, 0}, {&other, 1}};
+    for (const Case& k : cases) EXPECT_EQ(Tweens::Kill(*k.target), k.killed) << k.target->Name();
+    EXPECT_FALSE(owned.IsActive());
+    EXPECT_FALSE(linked.IsActive());
+    EXPECT_FALSE(relinked.IsActive());
+    EXPECT_FALSE(elsewhere.IsActive());
+    // A tween that ran out is no longer the object's either.
+    auto brief = Tweens::To<float>(*box, [&] { return a; }, [&](float v) { a = v; }, 2.0f, 0.1f);
+    scene.Step(0.5f);
+    EXPECT_FALSE(brief.IsActive());
+    EXPECT_EQ(Tweens::Kill(*box), 0);
+}
+
 TEST_F(TweenTest, KillCompleteBeforeTheFirstStageStillReachesTheEnd) {
     T().SetPosition({1, 0, 0});
     Tweens::Move(T(), {2, 0, 0}, 1.0f).SetRelative().Complete();
