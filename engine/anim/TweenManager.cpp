@@ -93,30 +93,41 @@ std::uint32_t TweenManager::Allocate(Kind kind, Handle target, float duration) {
     s.extra = kind == Kind::Value || kind == Kind::Sequence;
     s.target = target;
     s.duration = duration;
-    Hold(target);
+    if (members_.size() < std::size_t(i) * 2 + 2) members_.resize(std::size_t(i) * 2 + 2);
+    members_[i * 2].serial = members_[i * 2 + 1].serial = nextSerial_++;
+    Join(i * 2, target);
     running_.push_back({i, id.generation});
     return i;
 }
 
-void TweenManager::Hold(Handle h) {
-    if (!h.IsNull()) ++holders_.FindOrAdd(HolderKey(h));
+void TweenManager::Join(std::uint32_t node, Handle h) {
+    if (h.IsNull()) return;
+    std::uint32_t& first = firstMember_.FindOrAdd(MemberKey(h));
+    members_[node].prev = 0;
+    members_[node].next = first;
+    if (first) members_[first].prev = node;
+    first = node;
 }
 
-void TweenManager::Release(Handle h) {
+void TweenManager::Leave(std::uint32_t node, Handle h) {
     if (h.IsNull()) return;
-    const std::uint64_t key = HolderKey(h);
-    std::uint32_t& n = holders_.FindOrAdd(key);
-    if (n <= 1)
-        holders_.Erase(key);
-    else
-        --n;
+    Member& m = members_[node];
+    if (m.next) members_[m.next].prev = m.prev;
+    if (m.prev) {
+        members_[m.prev].next = m.next;
+    } else if (m.next) {
+        firstMember_.FindOrAdd(MemberKey(h)) = m.next;
+    } else {
+        firstMember_.Erase(MemberKey(h));
+    }
+    m.prev = m.next = 0;
 }
 
 void TweenManager::Relink(std::uint32_t index, Handle link) {
     Slot& s = slots_[index];
-    Release(s.link);
+    Leave(index * 2 + 1, s.link);
     s.link = link;
-    Hold(link);
+    Join(index * 2 + 1, link);
 }
 
 TweenHandle TweenManager::MakeTransformTween(Kind kind, Transform& target, Vector3 endValue, float duration, RotateMode mode) {
@@ -629,15 +640,34 @@ void TweenManager::KillHandle(std::uint32_t index, std::uint32_t generation, boo
 
 int TweenManager::Kill(const Object& target, bool complete) {
     const Handle h = target.GetHandle();
-    if (h.IsNull() || !holders_.Find(HolderKey(h))) return 0;
+    if (h.IsNull()) return 0;
+    struct Found {
+        std::uint64_t serial;
+        Entry entry;
+    };
+    std::vector<Found> found;
     int killed = 0;
-    // By index: completion callbacks may start new tweens.
-    for (std::size_t k = 0; k < running_.size(); ++k) {
-        const Entry e = running_[k];
-        const Slot* s = Find(e.index, e.generation);
-        if (!s || s->nested || (s->target != h && s->link != h)) continue;
-        KillHandle(e.index, e.generation, complete);
-        ++killed;
+    // In creation order, as the running list has them. Completion callbacks may start new
+    // tweens on the object: those are newer, and taken in the next round.
+    for (std::uint64_t after = 0;;) {
+        found.clear();
+        const std::uint32_t* first = firstMember_.Find(MemberKey(h));
+        for (std::uint32_t node = first ? *first : 0; node; node = members_[node].next) {
+            const std::uint32_t index = node / 2;
+            if (members_[node].serial <= after || slots_[index].nested) continue;
+            found.push_back({members_[node].serial, {index, slots_.Generation(index)}});
+        }
+        if (found.empty()) break;
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.serial < b.serial; });
+        after = found.back().serial;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            if (k > 0 && found[k].serial == found[k - 1].serial) continue;  // both target and link
+            const Entry e = found[k].entry;
+            const Slot* s = Find(e.index, e.generation);
+            if (!s || s->nested || (s->target != h && s->link != h)) continue;
+            KillHandle(e.index, e.generation, complete);
+            ++killed;
+        }
     }
     return killed;
 }
@@ -651,8 +681,8 @@ void TweenManager::Die(std::uint32_t index) {
         if (latest && latest->index == index && latest->generation == slots_.Generation(index)) latest_.Erase(key);
     }
     s.state = SlotState::Dead;
-    Release(s.target);
-    Release(s.link);
+    Leave(index * 2, s.target);
+    Leave(index * 2 + 1, s.link);
     slots_.Retire(index);  // handles stop answering now; the slot is freed between passes
     dead_.push_back(index);
     ++staleEntries_;

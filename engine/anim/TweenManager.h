@@ -184,12 +184,19 @@ private:
     std::vector<std::uint32_t> releasing_;
     // The newest transform tween per target and property.
     FlatTable<Entry> latest_;
-    // Per object, how many live tweens name it as target or link: a kill on an object with none
-    // (a coin picked up after its flight) need not walk every running tween.
-    FlatTable<std::uint32_t> holders_;
-    static std::uint64_t HolderKey(Handle h) { return (std::uint64_t(h.generation) << 32) | h.index; }
-    void Hold(Handle h);
-    void Release(Handle h);
+    // Per object, the live tweens naming it as target or link, as a list through their slots
+    // (node = slot * 2, + 1 for the link): a kill by object visits those alone, not every
+    // running tween, which a store picking up coins all over did many times a frame.
+    struct Member {
+        std::uint32_t prev = 0, next = 0;  // nodes; 0 ends the list (slot 0 is never a tween)
+        std::uint64_t serial = 0;          // creation order of the slot's tween
+    };
+    std::vector<Member> members_;
+    FlatTable<std::uint32_t> firstMember_;  // object -> first node
+    std::uint64_t nextSerial_ = 1;
+    static std::uint64_t MemberKey(Handle h) { return (std::uint64_t(h.generation) << 32) | h.index; }
+    void Join(std::uint32_t node, Handle h);
+    void Leave(std::uint32_t node, Handle h);
     void Relink(std::uint32_t index, Handle link);
 };
 

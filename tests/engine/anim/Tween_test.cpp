@@ -288,6 +288,26 @@ TEST_F(TweenTest, KillByObjectFindsItsOwnAndLinkedTweensOnly) {
     EXPECT_EQ(Tweens::Kill(*box), 0);
 }
 
+// Completed by object: callbacks run in creation order, and a tween a callback starts on the
+// object is completed too.
+TEST_F(TweenTest, KillByObjectCompletesInCreationOrderAndCatchesTweensStartedOnTheWay) {
+    std::vector<int> order;
+    float v[4] = {};
+    auto make = [&](int id, float duration) {
+        return Tweens::To<float>(*box, [&v, id] { return v[id]; }, [&v, id](float x) { v[id] = x; }, 1.0f, duration)
+            .OnComplete([&order, id] { order.push_back(id); });
+    };
+    make(0, 3.0f);
+    make(1, 1.0f).OnComplete([&] {
+        order.push_back(1);
+        make(3, 5.0f);
+    });
+    make(2, 2.0f);
+    EXPECT_EQ(Tweens::Kill(*box, true), 4);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(v[3], 1.0f);
+}
+
 TEST_F(TweenTest, KillCompleteBeforeTheFirstStageStillReachesTheEnd) {
     T().SetPosition({1, 0, 0});
     Tweens::Move(T(), {2, 0, 0}, 1.0f).SetRelative().Complete();
