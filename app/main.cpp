@@ -10,6 +10,7 @@
 #ifdef STOREFLOOR_WINDOW
 #include "app/GameWindow.h"
 #endif
+#include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -46,6 +47,7 @@ bool Number(const char* text, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::UseLargePages();
     app::RunOptions options;
     bool headless = false;
     std::string screenshot;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LargePages.h"
+
 namespace bench_support {
 
 struct RatioGoal {
@@ -36,6 +38,7 @@ public:
 };
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
+    engine::UseLargePages();  // as the game does
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

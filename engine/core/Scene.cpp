@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -504,6 +505,7 @@ void Scene::Step(float frameTime) {
     // 8. end of frame
     jobs_.ResumeEndOfFrame();
     FlushDestroyed();
+    KeepLargePages();
 }
 
 void Scene::Quit() {
