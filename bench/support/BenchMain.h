@@ -23,11 +23,16 @@ struct RatioGoal {
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nsPerItem;  // real time per iteration, or per item when counted
+    std::map<std::string, std::string> failed;  // benchmark name -> why
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration && r.aggregate_name != "median") continue;
+            if (r.error_occurred) {
+                failed[r.run_name.str()] = r.error_message;
+                continue;
+            }
             double ns = r.GetAdjustedRealTime();
             auto it = r.counters.find("items");
             if (it != r.counters.end() && it->second.value > 0) ns /= it->second.value;
@@ -43,7 +48,21 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& go
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
+    int status = 0;
     for (const RatioGoal& g : goals) {
+        // A run that failed has no time to compare: its goal is not met, whatever a zero says.
+        bool broken = false;
+        for (const std::string* name : {&g.numerator, &g.denominator}) {
+            if (auto f = reporter.failed.find(*name); f != reporter.failed.end()) {
+                std::printf("%-60s FAILED: %s failed to run\n", g.what, name->c_str());
+                broken = true;
+                break;
+            }
+        }
+        if (broken) {
+            status = 1;
+            continue;
+        }
         auto n = reporter.nsPerItem.find(g.numerator);
         if (n == reporter.nsPerItem.end()) continue;
         if (g.denominator.empty()) {
@@ -57,7 +76,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& go
         std::printf("%-60s %10.2fx (goal %s %.2f) %s\n", g.what, ratio, g.lowerIsBetter ? "<=" : ">=", g.goal, ok ? "ok" : "MISSED");
     }
     benchmark::Shutdown();
-    return 0;
+    return status;
 }
 
 }  // namespace bench_support

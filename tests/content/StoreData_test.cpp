@@ -42,6 +42,14 @@ TEST(StoreData, TheShippedFileLoads) {
     EXPECT_EQ(d.Zone("KeyboardStation")->price, 120);
 }
 
+// Every store a program of ours reads passes the checked reader: a rule added to the reader
+// must not leave a benchmark input behind, refused at run time.
+TEST(StoreData, EveryStoreWeShipLoads) {
+    for (const char* file : {"content/data/store.json", "tests/support/data/two-lines.json", "bench/data/store-x8.json"}) {
+        EXPECT_NO_THROW(content::LoadStoreData(std::string(STOREFLOOR_SOURCE_DIR) + "/" + file)) << file;
+    }
+}
+
 TEST(StoreData, BadValuesNameTheFileAndTheEntry) {
     struct Case {
         const char* what;
