@@ -14,14 +14,14 @@ namespace engine {
 
 #ifdef ENGINE_LARGE_PAGES
 namespace {
-constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
 bool enabled = false;
 std::uintptr_t heapStart = 0, advisedEnd = 0;
 
 void AdviseUpTo(std::uintptr_t end) {
-    // Only whole large pages can be backed by one; the part below the first boundary is too
-    // little to matter.
-    const std::uintptr_t from = (advisedEnd ? advisedEnd : heapStart) & ~(kLargePage - 1);
+    // The advice holds per mapping, from the page where the last stretch ended; only whole
+    // 2 MB stretches inside it get a large page.
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (advisedEnd ? advisedEnd : heapStart) & ~(page - 1);
     if (end > from) madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
     advisedEnd = end;
 }
@@ -38,8 +38,10 @@ void UseLargePages() {
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     heapStart = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    // Takes the first step now, so that what the scene builds lands in advised pages.
-    std::free(std::malloc(std::size_t(1) << 20));
+    // Takes the first step now, so that what the scene builds lands in advised pages. Through
+    // a volatile pointer: a compiler may drop a block that is freed unused.
+    void* volatile first = std::malloc(std::size_t(1) << 20);
+    std::free(first);
     KeepLargePages();
 }
 
