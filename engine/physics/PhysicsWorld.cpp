@@ -351,9 +351,10 @@ void PhysicsWorld::FindTriggerPairs() {
     current_.clear();
     candidates_.clear();
     carried_.clear();
-    // With many volumes moved, one pass of the flat grid over all of them costs less than a
-    // search around each moved one.
-    const bool most = moved_.size() * 6 > grid_.Count();
+    // With most volumes moved, one pass of the flat grid over all of them costs less than a
+    // search around each moved one. Below half, the search wins: a store's walking figures
+    // carry a third of its volumes about, and the pass was the dearer one there.
+    const bool most = moved_.size() * 2 > grid_.Count();
     if (mode_ == BroadphaseMode::Grid && most) {
         stepGrid_.Build(bounds_, live_);
         stepGrid_.FindPairs(candidates_, kTrigger);
