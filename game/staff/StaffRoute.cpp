@@ -14,9 +14,17 @@ engine::Transform* StaffRouteNodes::UnloadingPoint(StaffLine line) const {
 }
 
 bool StaffRouteNodes::IsOpen(StaffLine line) const {
-    const ShelfMirror* flags[] = {kbBool.Get(), headBool.Get(), phoneBool.Get(), laptopBool.Get(),
-                                  tvBool.Get(), washBool.Get(), fridgeBool.Get()};
-    const ShelfMirror* flag = flags[std::size_t(line)];
+    // Only the asked line's flag is looked up: every worker asks for every line each frame.
+    const ShelfMirror* flag = nullptr;
+    switch (line) {
+        case StaffLine::Keyboard: flag = kbBool.Get(); break;
+        case StaffLine::Head: flag = headBool.Get(); break;
+        case StaffLine::Phone: flag = phoneBool.Get(); break;
+        case StaffLine::Laptop: flag = laptopBool.Get(); break;
+        case StaffLine::Tv: flag = tvBool.Get(); break;
+        case StaffLine::Wash: flag = washBool.Get(); break;
+        case StaffLine::Fridge: flag = fridgeBool.Get(); break;
+    }
     return flag && flag->IsActive;
 }
 
