@@ -71,7 +71,7 @@ void ClientMover::Stop() {
 }
 
 void ClientMover::Rotate(const ClientTargetPoint& point) {
-    engine::Tweens::Rotate(GetTransform(), point.Rotation().EulerAngles(), _rotationDuration, engine::RotateMode::Shortest);
+    engine::Tweens::Rotate(GetTransform(), point.EulerAngles(), _rotationDuration, engine::RotateMode::Shortest);
 }
 
 engine::Async ClientMover::WaitBeforeReachedTarget(engine::CancellationToken token) {
