@@ -133,20 +133,24 @@ void AgentCrowd::RebuildCrowd(int capacity, float maxRadius) {
     crowdRadius_ = maxRadius;
 }
 
+template <class Entry, class Owner>
+void AgentCrowd::SwapErase(std::vector<Entry>& list, std::size_t index, Ref<Owner> Entry::*owner) {
+    if (index + 1 != list.size()) {
+        list[index] = list.back();
+        if (Owner* moved = (list[index].*owner).Get()) moved->slot_ = int(index);
+    }
+    list.pop_back();
+}
+
+void AgentCrowd::EraseRecord(std::size_t index) { SwapErase(records_, index, &Record::agent); }
+void AgentCrowd::EraseBody(std::size_t index) { SwapErase(bodies_, index, &Body::body); }
+
 void AgentCrowd::Add(NavMeshAgent& agent) {
     Record r;
     r.agent = Ref<NavMeshAgent>(&agent);
     records_.push_back(r);
     agent.slot_ = int(records_.size()) - 1;
     agent.paramsDirty_ = true;
-}
-
-void AgentCrowd::EraseRecord(std::size_t index) {
-    if (index + 1 != records_.size()) {
-        records_[index] = records_.back();
-        if (NavMeshAgent* moved = records_[index].agent.Get()) moved->slot_ = int(index);
-    }
-    records_.pop_back();
 }
 
 void AgentCrowd::Remove(NavMeshAgent& agent) {
@@ -167,14 +171,6 @@ void AgentCrowd::Add(NavMovingObstacle& body) {
     bodies_.push_back(b);
     body.slot_ = int(bodies_.size()) - 1;
     body.paramsDirty_ = true;
-}
-
-void AgentCrowd::EraseBody(std::size_t index) {
-    if (index + 1 != bodies_.size()) {
-        bodies_[index] = bodies_.back();
-        if (NavMovingObstacle* moved = bodies_[index].body.Get()) moved->slot_ = int(index);
-    }
-    bodies_.pop_back();
 }
 
 void AgentCrowd::Remove(NavMovingObstacle& body) {

@@ -78,6 +78,9 @@ private:
     void Hold(Record& r, bool arrived);
     float CornerDistance(Record& r, const dtCrowdAgent& ag);
     void WriteBack(Record& r, NavMeshAgent& agent, float dt);
+    // Swap-and-pop: the entry moved into the hole tells its owner where it now sits.
+    template <class Entry, class Owner>
+    static void SwapErase(std::vector<Entry>& list, std::size_t index, Ref<Owner> Entry::*owner);
     void EraseRecord(std::size_t index);
     void EraseBody(std::size_t index);
     void Follow(Body& b, NavMovingObstacle& body, float dt);
