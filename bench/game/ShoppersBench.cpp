@@ -13,6 +13,7 @@
 // worker at 200 workers within 1.5x of that at 10.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -179,11 +180,14 @@ public:
         });
     }
 
-    void Frame() {
+    // Uncounted frames run the game the same but leave every figure alone.
+    void Frame(bool counted) {
         for (Stocker& s : stockers_) s.Think();
+        counting_ = counted;
         const auto before = Clock::now();
         const auto navBefore = navClock_->total;
         scene_.Step(kFrame);
+        if (!counted) return;
         step_ += Clock::now() - before;
         nav_ += navClock_->total - navBefore;
         int active = 0;
@@ -191,13 +195,9 @@ public:
         shopping_ += active;
         ++frames_;
     }
-    void ResetCounters() {
-        step_ = nav_ = {};
-        frames_ = 0;
-        shopping_ = 0;
-        paid_ = 0;
-    }
 
+    // What the road's cost is counted per: shoppers, or workers on the staff road.
+    int Items() const { return staffMode_ ? Workers() : Shoppers(); }
     int Shoppers() const { return shoppers_; }
     int Workers() const { return int(workers_.size()); }
     // Workers that were found without headway and sent on a new path.
@@ -208,6 +208,7 @@ public:
     }
     double StepSeconds() const { return std::chrono::duration<double>(step_).count(); }
     double NavSeconds() const { return std::chrono::duration<double>(nav_).count(); }
+    double GameSeconds() const { return StepSeconds() - NavSeconds(); }
     long Frames() const { return frames_; }
     long Paid() const { return paid_; }
     double MeanShopping() const { return frames_ ? double(shopping_) / double(frames_) : 0; }
@@ -262,7 +263,7 @@ private:
             workers_.push_back(member.character);
         }
         Game::ClientSpawner& spawner = content::BuildClientSpawner(s, kit_, data_.money, clients);
-        cashier.ClientPaid.Subscribe([this](Game::Client*) { ++paid_; });
+        cashier.ClientPaid.Subscribe([this](Game::Client*) { paid_ += counting_ ? 1 : 0; });
 
         engine::GameObject& controller = s.CreateObject("Games");
         auto& games = controller.AddComponent<Game::Games>();
@@ -296,6 +297,7 @@ private:
     content::Kit kit_;
     NavClockStop* navClock_ = nullptr;
     bool staffMode_;
+    bool counting_ = false;
     std::vector<Stocker> stockers_;
     std::vector<engine::Ref<Game::StaffCharacterBase>> workers_;
     std::vector<engine::Ref<Game::ClientSpawner>> spawners_;
@@ -304,69 +306,83 @@ private:
     long frames_ = 0, shopping_ = 0, paid_ = 0;
 };
 
-// Manual time is the game's share (the frame minus the crowd), per shopper-frame via "items".
-void BM_SellingRoad(benchmark::State& state) {
-    Mall mall(int(state.range(0)));
-    for (int i = 0; i < kWarmupFrames; ++i) mall.Frame();
-    mall.ResetCounters();
-    for (auto _ : state) {
-        const double step = mall.StepSeconds(), nav = mall.NavSeconds();
-        mall.Frame();
-        state.SetIterationTime((mall.StepSeconds() - step) - (mall.NavSeconds() - nav));
+// One road at several sizes, all built in one process and measured in turns: a turn runs one size
+// for a chunk of frames, then the next size has its turn, so every size sees the same machine.
+// The machine is shared, and other work only ever adds time: each size's figure is its best
+// chunk, with the median beside it. The first frame of a turn finds the caches full of the other
+// size and is not counted. Manual time is the game's share (the frame minus the crowd); the
+// counters are per shopper (or worker) per frame, "<name>@<size>", and the ratio of each size's
+// game cost to the first size's, "ratio@<size>".
+constexpr int kTurnFrames = 60;
+constexpr int kTurns = kMeasuredFrames / kTurnFrames;
+
+void BM_Road(benchmark::State& state, bool staffRoad, std::vector<int> sizes) {
+    struct Side {
+        int size;
+        std::unique_ptr<Mall> mall;
+        std::vector<double> chunks;  // game seconds per item-frame
+    };
+    std::vector<Side> sides;
+    for (int size : sizes) {
+        Side side{size, staffRoad ? std::make_unique<Mall>(0, size) : std::make_unique<Mall>(size), {}};
+        for (int i = 0; i < kWarmupFrames; ++i) side.mall->Frame(false);
+        sides.push_back(std::move(side));
     }
-    const double perShopperFrame = 1e9 / (double(mall.Shoppers()) * double(mall.Frames()));
-    state.counters["items"] = double(mall.Shoppers());
-    state.counters["frame_ns"] = mall.StepSeconds() * perShopperFrame;
-    state.counters["crowd_ns"] = mall.NavSeconds() * perShopperFrame;
-    state.counters["game_ns"] = (mall.StepSeconds() - mall.NavSeconds()) * perShopperFrame;
-    state.counters["shopping"] = mall.MeanShopping();
-    state.counters["paid/s"] = double(mall.Paid()) / (double(mall.Frames()) * kFrame);
+    for (auto _ : state) {
+        double measured = 0;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            for (Side& side : sides) {
+                Mall& mall = *side.mall;
+                mall.Frame(false);
+                const double before = mall.GameSeconds();
+                for (int i = 0; i < kTurnFrames; ++i) mall.Frame(true);
+                const double spent = mall.GameSeconds() - before;
+                measured += spent;
+                side.chunks.push_back(spent / (double(kTurnFrames) * double(mall.Items())));
+            }
+        }
+        state.SetIterationTime(measured);
+    }
+    double best0 = 0, median0 = 0;
+    for (Side& side : sides) {
+        const Mall& mall = *side.mall;
+        std::sort(side.chunks.begin(), side.chunks.end());
+        const double best = side.chunks.front(), median = side.chunks[side.chunks.size() / 2];
+        if (&side == &sides.front()) best0 = best, median0 = median;
+        const std::string at = "@" + std::to_string(side.size);
+        const double perItemFrame = 1e9 / (double(mall.Items()) * double(mall.Frames()));
+        state.counters["game_ns" + at] = best * 1e9;
+        state.counters["median_ns" + at] = median * 1e9;
+        state.counters["frame_ns" + at] = mall.StepSeconds() * perItemFrame;
+        state.counters["crowd_ns" + at] = mall.NavSeconds() * perItemFrame;
+        state.counters["shopping" + at] = mall.MeanShopping();
+        state.counters["paid/s" + at] = double(mall.Paid()) / (double(mall.Frames()) * kFrame);
+        if (staffRoad) state.counters["stalls" + at] = double(mall.StuckRecoveries());
+        if (&side != &sides.front()) {
+            state.counters["ratio" + at] = best / best0;
+            state.counters["median_ratio" + at] = median / median0;
+        }
+    }
 }
 
-// The same per worker: each shop's worker, shoppers, register and controller.
-void BM_StaffRoad(benchmark::State& state) {
-    Mall mall(0, int(state.range(0)));
-    for (int i = 0; i < kWarmupFrames; ++i) mall.Frame();
-    mall.ResetCounters();
-    for (auto _ : state) {
-        const double step = mall.StepSeconds(), nav = mall.NavSeconds();
-        mall.Frame();
-        state.SetIterationTime((mall.StepSeconds() - step) - (mall.NavSeconds() - nav));
-    }
-    const double perWorkerFrame = 1e9 / (double(mall.Workers()) * double(mall.Frames()));
-    state.counters["items"] = double(mall.Workers());
-    state.counters["frame_ns"] = mall.StepSeconds() * perWorkerFrame;
-    state.counters["crowd_ns"] = mall.NavSeconds() * perWorkerFrame;
-    state.counters["game_ns"] = (mall.StepSeconds() - mall.NavSeconds()) * perWorkerFrame;
-    state.counters["shopping"] = mall.MeanShopping();
-    state.counters["paid/s"] = double(mall.Paid()) / (double(mall.Frames()) * kFrame);
-    state.counters["stalls"] = double(mall.StuckRecoveries());
-}
-
-BENCHMARK(BM_StaffRoad)->ArgName("staff")->Arg(10)->Arg(200)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK(BM_SellingRoad)
-    ->ArgName("shoppers")
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(800)
+BENCHMARK_CAPTURE(BM_Road, staff, true, std::vector<int>{10, 200})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Road, selling, false, std::vector<int>{50, 200, 800})
     ->UseManualTime()
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMicrosecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // The game logs every packed box; STOREFLOOR_BENCH_LOG=1 keeps the log for a look at errors.
     if (!std::getenv("STOREFLOOR_BENCH_LOG")) engine::Log::SetConsole(false);
+    const std::string staff = "BM_Road/staff/iterations:1/manual_time", selling = "BM_Road/selling/iterations:1/manual_time";
     return bench_support::RunWithRatios(
         argc, argv,
+        {},
         {
-            {"BM_SellingRoad/shoppers:800/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.3,
-             "game cost per shopper per frame, 800 vs. 50 shoppers"},
-            {"BM_SellingRoad/shoppers:200/iterations:900/manual_time", "BM_SellingRoad/shoppers:50/iterations:900/manual_time", 1.5,
-             "game cost per shopper per frame, 200 vs. 50 shoppers"},
-            {"BM_StaffRoad/staff:200/iterations:900/manual_time", "BM_StaffRoad/staff:10/iterations:900/manual_time", 1.5,
-             "game cost per worker per frame, 200 vs. 10 workers"},
+            {selling, "ratio@800", 1.3, "game cost per shopper per frame, 800 vs. 50 shoppers"},
+            {selling, "ratio@200", 1.5, "game cost per shopper per frame, 200 vs. 50 shoppers"},
+            {staff, "ratio@200", 1.5, "game cost per worker per frame, 200 vs. 10 workers"},
         });
 }

@@ -20,10 +20,19 @@ struct RatioGoal {
     bool lowerIsBetter = true;
 };
 
+// A goal on a counter one benchmark computed itself, such as a ratio between sizes it ran in turns.
+struct CounterGoal {
+    std::string benchmark;  // benchmark name, as printed
+    std::string counter;
+    double goal;  // the counter must stay at or below this
+    const char* what;
+};
+
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nsPerItem;  // real time per iteration, or per item when counted
     std::map<std::string, std::string> failed;  // benchmark name -> why
+    std::map<std::string, std::map<std::string, double>> counters;  // benchmark name -> counter -> value
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -38,11 +47,13 @@ public:
             if (it != r.counters.end() && it->second.value > 0) ns /= it->second.value;
             std::string name = r.run_name.str();
             nsPerItem[name] = ns;
+            for (const auto& [key, counter] : r.counters) counters[name][key] = counter.value;
         }
     }
 };
 
-inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals,
+                         const std::vector<CounterGoal>& counterGoals = {}) {
     engine::UseLargePages();  // as the game does
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
@@ -74,6 +85,22 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& go
         double ratio = n->second / d->second;
         bool ok = g.lowerIsBetter ? ratio <= g.goal : ratio >= g.goal;
         std::printf("%-60s %10.2fx (goal %s %.2f) %s\n", g.what, ratio, g.lowerIsBetter ? "<=" : ">=", g.goal, ok ? "ok" : "MISSED");
+    }
+    for (const CounterGoal& g : counterGoals) {
+        if (auto f = reporter.failed.find(g.benchmark); f != reporter.failed.end()) {
+            std::printf("%-60s FAILED: %s failed to run\n", g.what, g.benchmark.c_str());
+            status = 1;
+            continue;
+        }
+        auto run = reporter.counters.find(g.benchmark);
+        if (run == reporter.counters.end()) continue;  // filtered out
+        auto c = run->second.find(g.counter);
+        if (c == run->second.end()) {
+            std::printf("%-60s FAILED: %s gave no %s\n", g.what, g.benchmark.c_str(), g.counter.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("%-60s %10.2fx (goal <= %.2f) %s\n", g.what, c->second, g.goal, c->second <= g.goal ? "ok" : "MISSED");
     }
     benchmark::Shutdown();
     return status;
