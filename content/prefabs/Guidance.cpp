@@ -284,6 +284,8 @@ StoreGuidance BuildGuidance(engine::Scene& scene, const StoreData& d, const Guid
         GameObject& o = RoundedBox(scene, "Hint", *places.hud, {0.5f, 1}, {0, -190}, {1000, 80}, Color::Clear, 0);
         o.GetComponent<engine::Image>()->SetRaycastTarget(false);
         engine::Text& text = Label(scene, "Label", o.GetTransform(), g.hint, g.hintFontSize, Color::White);
+        // On a dark pill: the first row of zones' prices lies under this line in a tall window.
+        text.SetBackdrop({0.1f, 0.12f, 0.2f, 0.72f});
         auto& hint = o.AddComponent<Game::TextUpdater>();
         hint.textToUpdate = &text;
         hint.moneyManager = places.money;

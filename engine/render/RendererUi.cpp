@@ -118,8 +118,16 @@ struct Painter {
         if (const UiRect* rect = o.GetComponent<UiRect>()) {
             const Rect screen = rect->ScreenRect();
             if (const engine::Image* image = o.GetComponent<engine::Image>(); image && image->IsEnabled()) Image(*image, screen, rect->ScaleFactor());
-            if (const Text* text = o.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty())
-                OutlinedText(text->GetText(), screen, text->FontSize() * rect->ScaleFactor(), text->Alignment(), text->GetColor());
+            if (const Text* text = o.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty()) {
+                const float px = text->FontSize() * rect->ScaleFactor();
+                if (const Color back = text->Backdrop(); back.a > 0) {
+                    const Rect ink = UiBatch::TextBounds(font, text->GetText(), screen, px, text->Alignment());
+                    const float padX = px * 0.55f, padY = px * 0.22f;
+                    const Rect pill = Rect::MinMax(ink.XMin() - padX, ink.YMin() - padY, ink.XMax() + padX, ink.YMax() + padY);
+                    batch.RoundedQuad(pill, std::min(pill.height * 0.5f, px * 0.9f), back);
+                }
+                OutlinedText(text->GetText(), screen, px, text->Alignment(), text->GetColor());
+            }
             if (const Joystick* stick = o.GetComponent<Joystick>(); stick && stick->IsEnabled() && stick->IsHeld()) {
                 const float radius = stick->MaxRadius() * rect->ScaleFactor();
                 batch.Disc(stick->Center(), radius, {1, 1, 1, 0.22f}, 48);

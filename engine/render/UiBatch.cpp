@@ -121,25 +121,61 @@ bool UiBatch::Icon(const Font& font, std::uint32_t codePoint, const Rect& rect, 
     return true;
 }
 
-Rect UiBatch::Text(const Font& font, std::string_view text, const Rect& rect, float size, TextAlignment alignment, Color c) {
-    if (!font.IsLoaded() || size <= 0 || text.empty()) return {rect.Center().x, rect.Center().y, 0, 0};
-    const int a = int(alignment);
-    const int column = a % 3;  // left, centre, right
-    const int row = a / 3;     // upper, middle, lower
-    const int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
-    const float lineHeight = font.LineHeight(size);
-    const float blockHeight = font.Ascent(size) + font.Descent(size) + lineHeight * float(lines - 1);
-    const float top = row == 0 ? rect.YMax() : row == 1 ? rect.Center().y + blockHeight * 0.5f : rect.YMin() + blockHeight;
+namespace {
 
+// Where lines of text sit in `rect`: the block's top and height, and each line's left end.
+struct TextBlock {
+    int column = 0;
+    int lines = 1;
+    float lineHeight = 0, height = 0, top = 0;
+};
+
+TextBlock Block(const Font& font, std::string_view text, const Rect& rect, float size, TextAlignment alignment) {
+    TextBlock b;
+    const int a = int(alignment);
+    b.column = a % 3;  // left, centre, right
+    const int row = a / 3;  // upper, middle, lower
+    b.lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+    b.lineHeight = font.LineHeight(size);
+    b.height = font.Ascent(size) + font.Descent(size) + b.lineHeight * float(b.lines - 1);
+    b.top = row == 0 ? rect.YMax() : row == 1 ? rect.Center().y + b.height * 0.5f : rect.YMin() + b.height;
+    return b;
+}
+
+float LineStart(const TextBlock& b, const Rect& rect, float width) {
+    return b.column == 0 ? rect.XMin() : b.column == 1 ? rect.Center().x - width * 0.5f : rect.XMax() - width;
+}
+
+}  // namespace
+
+Rect UiBatch::TextBounds(const Font& font, std::string_view text, const Rect& rect, float size, TextAlignment alignment) {
+    if (!font.IsLoaded() || size <= 0 || text.empty()) return {rect.Center().x, rect.Center().y, 0, 0};
+    const TextBlock b = Block(font, text, rect, size, alignment);
     float minX = rect.XMax(), maxX = rect.XMin();
-    std::size_t at = 0;
-    for (int line = 0; line < lines; ++line) {
-        const std::string_view rest = text.substr(at);
-        const float width = font.LineWidth(rest, size);
-        float pen = column == 0 ? rect.XMin() : column == 1 ? rect.Center().x - width * 0.5f : rect.XMax() - width;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        const float width = font.LineWidth(text.substr(at), size);
+        const float pen = LineStart(b, rect, width);
         minX = std::min(minX, pen);
         maxX = std::max(maxX, pen + width);
-        const float baseline = top - font.Ascent(size) - lineHeight * float(line);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return Rect::MinMax(minX, b.top - b.height, maxX, b.top);
+}
+
+Rect UiBatch::Text(const Font& font, std::string_view text, const Rect& rect, float size, TextAlignment alignment, Color c) {
+    if (!font.IsLoaded() || size <= 0 || text.empty()) return {rect.Center().x, rect.Center().y, 0, 0};
+    const TextBlock b = Block(font, text, rect, size, alignment);
+    float minX = rect.XMax(), maxX = rect.XMin();
+    std::size_t at = 0;
+    for (int line = 0; line < b.lines; ++line) {
+        const std::string_view rest = text.substr(at);
+        const float width = font.LineWidth(rest, size);
+        float pen = LineStart(b, rect, width);
+        minX = std::min(minX, pen);
+        maxX = std::max(maxX, pen + width);
+        const float baseline = b.top - font.Ascent(size) - b.lineHeight * float(line);
         while (at < text.size()) {
             const std::uint32_t code = Font::NextCodePoint(text, at);
             if (code == '\n') break;
@@ -158,7 +194,7 @@ Rect UiBatch::Text(const Font& font, std::string_view text, const Rect& rect, fl
             pen += advance;
         }
     }
-    return Rect::MinMax(minX, top - blockHeight, maxX, top);
+    return Rect::MinMax(minX, b.top - b.height, maxX, b.top);
 }
 
 }  // namespace engine

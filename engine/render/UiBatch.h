@@ -44,6 +44,8 @@ public:
     bool Icon(const Font& font, std::uint32_t codePoint, const Rect& rect, Color color);
     // Lines split at '\n', placed by `alignment` inside `rect`; returns the ink's bounds.
     Rect Text(const Font& font, std::string_view utf8, const Rect& rect, float pixelSize, TextAlignment alignment, Color color);
+    // Where Text would put those lines, drawing nothing.
+    static Rect TextBounds(const Font& font, std::string_view utf8, const Rect& rect, float pixelSize, TextAlignment alignment);
 
 private:
     void Vertex(float x, float y, float u, float v, Color c) { vertices_.push_back({x, y, u, v, c.r, c.g, c.b, c.a}); }

@@ -21,11 +21,16 @@ public:
     void SetFontSize(float size) { fontSize_ = size < 0 ? 0 : size; }
     TextAlignment Alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    // A pill behind the lines, fitted to them: keeps a screen text readable over whatever the
+    // world shows under it. Clear (the default) draws none.
+    Color Backdrop() const { return backdrop_; }
+    void SetBackdrop(Color color) { backdrop_ = color; }
 
 private:
     std::string text_;
     float fontSize_ = 14;
     TextAlignment alignment_ = TextAlignment::UpperLeft;
+    Color backdrop_ = Color::Clear;
 };
 
 }  // namespace engine

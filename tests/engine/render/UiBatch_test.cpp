@@ -95,6 +95,12 @@ TEST_F(UiBatchText, AlignmentPlacesTheTextInItsRect) {
         engine::UiBatch batch;
         const Rect ink = batch.Text(font, "$1.2K", rect, 30, c.alignment, {1, 1, 1, 1});
         ASSERT_FALSE(batch.Vertices().empty());
+        // Measuring alone (a backdrop behind the text) finds the same place.
+        const Rect measured = engine::UiBatch::TextBounds(font, "$1.2K", rect, 30, c.alignment);
+        EXPECT_FLOAT_EQ(measured.XMin(), ink.XMin());
+        EXPECT_FLOAT_EQ(measured.XMax(), ink.XMax());
+        EXPECT_FLOAT_EQ(measured.YMin(), ink.YMin());
+        EXPECT_FLOAT_EQ(measured.YMax(), ink.YMax());
         const float cx = ink.Center().x, cy = ink.Center().y;
         if (c.column < 0) {
             EXPECT_NEAR(ink.XMin(), rect.XMin(), 0.01f);
@@ -129,6 +135,14 @@ TEST_F(UiBatchText, LinesStackDownwardsAndSpacesDrawNothing) {
     const Rect ink = two.Text(font, "AB\nAB", {0, 0, 300, 300}, 20, TextAlignment::UpperLeft, {1, 1, 1, 1});
     EXPECT_EQ(two.Vertices().size(), 2 * one.Vertices().size());
     EXPECT_NEAR(ink.height, font.Ascent(20) + font.Descent(20) + font.LineHeight(20), 0.01f);
+    // Lines of unequal length, right-aligned: measuring alone spans the longest.
+    engine::UiBatch uneven;
+    const Rect drawn = uneven.Text(font, "AB\nABCD", {0, 0, 300, 300}, 20, TextAlignment::LowerRight, {1, 1, 1, 1});
+    const Rect measured = engine::UiBatch::TextBounds(font, "AB\nABCD", {0, 0, 300, 300}, 20, TextAlignment::LowerRight);
+    EXPECT_NEAR(measured.width, font.LineWidth("ABCD", 20), 0.01f);
+    EXPECT_FLOAT_EQ(measured.XMin(), drawn.XMin());
+    EXPECT_FLOAT_EQ(measured.YMin(), drawn.YMin());
+    EXPECT_FLOAT_EQ(measured.height, drawn.height);
     spaces.Text(font, "   ", {0, 0, 300, 300}, 20, TextAlignment::UpperLeft, {1, 1, 1, 1});
     EXPECT_TRUE(spaces.Vertices().empty());
 }
