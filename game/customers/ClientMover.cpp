@@ -1,5 +1,7 @@
 #include "game/customers/ClientMover.h"
 
+#include <cstring>
+
 #include "engine/anim/Tweens.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -57,6 +59,7 @@ void ClientMover::Move() {
         agent->SetDestination(point->Position());
     else
         ReportMissing("_agent");
+    turnDuration_ = -1;  // walking: the next stop turns anew
     Moved.Raise(IsEmptyHand());
 }
 
@@ -70,8 +73,28 @@ void ClientMover::Stop() {
     if (_isMove) WaitBeforeReachedTarget(source.Token());
 }
 
+namespace {
+bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// A turn that stopped this close to its end ran out; further off, it was cut short.
+constexpr float kTurnedDegrees = 0.01f;
+}  // namespace
+
 void ClientMover::Rotate(const ClientTargetPoint& point) {
-    engine::Tweens::Rotate(GetTransform(), point.EulerAngles(), _rotationDuration, engine::RotateMode::Shortest);
+    const engine::Vector3 end = point.EulerAngles();
+    if (end == turnEnd_ && _rotationDuration == turnDuration_) {
+        if (turn_.IsActive()) return;
+        const engine::Quaternion now = GetTransform().Rotation();
+        if (turnEnded_ && SameBits(now, turnedTo_)) return;
+        if (!turnEnded_ && engine::Quaternion::Angle(now, engine::Quaternion::Euler(end)) < kTurnedDegrees) {
+            turnEnded_ = true;
+            turnedTo_ = now;
+            return;
+        }
+    }
+    turn_ = engine::Tweens::Rotate(GetTransform(), end, _rotationDuration, engine::RotateMode::Shortest);
+    turnEnd_ = end;
+    turnDuration_ = _rotationDuration;
+    turnEnded_ = false;
 }
 
 engine::Async ClientMover::WaitBeforeReachedTarget(engine::CancellationToken token) {

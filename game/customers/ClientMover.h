@@ -2,7 +2,10 @@
 // Walks a client to the first free point of its current target on the navigation mesh, turns it
 // to the point's facing and reports the arrival once per point, a turn's time after it came
 // within reach.
+#include "engine/anim/TweenHandle.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/jobs/AsyncScheduler.h"
 #include "engine/jobs/Cancellation.h"
 #include "game/goods/TargetPoint.h"
@@ -50,6 +53,15 @@ private:
     engine::Ref<engine::NavMeshAgent> _agent;
     engine::Ref<Client> _client;
     bool _isMove = false;
+
+    // The last turn asked for. A standing client is asked again every frame; while that turn
+    // is under way, or after it ended with nothing turning the client since, a new tween would
+    // change nothing.
+    engine::TweenHandle turn_;
+    engine::Vector3 turnEnd_;
+    float turnDuration_ = -1;
+    bool turnEnded_ = false;
+    engine::Quaternion turnedTo_;
 };
 
 }  // namespace Game
