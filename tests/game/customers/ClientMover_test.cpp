@@ -2,12 +2,14 @@
 // arrival after the turn (real time), and the error when every point is taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "CustomersRig.h"
+#include "engine/anim/TweenManager.h"
 #include "engine/core/Errors.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationWorld.h"
@@ -240,4 +242,28 @@ TEST(ClientMover, AClientBackFromThePoolLeavesItsOldPointToTheClientNowOnIt) {
     EXPECT_EQ(cleared, 0);
     EXPECT_EQ(spare.Model(), w.client);
     EXPECT_EQ(w.mover->Point(), &spare);
+}
+
+// Standing, a client is stopped every frame: one turn serves all those stops, and a client turned
+// away while it stands (a push, a script) is turned back to the point's facing.
+TEST(ClientMover, StandingKeepsOneTurnAndTurnsBackWhenTurnedAway) {
+    MoverRig rig;
+    ClientTargetPoint& point = rig.MakePoint("exitPoint", {3, 0, 5}, 90);
+    ClientSpawner& exit = rig.Exit({&point});
+    Walker w = rig.MakeWalker({-3, 0, -5}, 0.5f);
+    const engine::TweenManager& tweens = engine::TweenManager::Of(rig.scene);
+    std::size_t stops = 0, mostRunning = 0;
+    w.mover->Stoped.Subscribe([&](bool) {
+        ++stops;
+        mostRunning = std::max(mostRunning, tweens.RunningCount());
+    });
+    MoverRig::Send(w, exit);
+    ASSERT_TRUE(rig.RunUntil([&] { return stops > 60; }, 12));
+    EXPECT_LE(mostRunning, 1u);
+    EXPECT_LT(YawDistance(w.client->GetTransform().EulerAngles().y, 90), 1);
+
+    w.client->GetTransform().SetRotation(engine::Quaternion::Euler(0, -45, 0));
+    rig.Run(0.5f + 4 * kFrame);
+    EXPECT_LT(YawDistance(w.client->GetTransform().EulerAngles().y, 90), 1);
+    EXPECT_LE(mostRunning, 1u);
 }
