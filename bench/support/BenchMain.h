@@ -60,20 +60,15 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& go
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     int status = 0;
+    // A run that failed has no time to compare: its goal is not met, whatever a zero says.
+    auto failed = [&](const char* what, const std::string& name) {
+        if (!reporter.failed.count(name)) return false;
+        std::printf("%-60s FAILED: %s failed to run\n", what, name.c_str());
+        status = 1;
+        return true;
+    };
     for (const RatioGoal& g : goals) {
-        // A run that failed has no time to compare: its goal is not met, whatever a zero says.
-        bool broken = false;
-        for (const std::string* name : {&g.numerator, &g.denominator}) {
-            if (auto f = reporter.failed.find(*name); f != reporter.failed.end()) {
-                std::printf("%-60s FAILED: %s failed to run\n", g.what, name->c_str());
-                broken = true;
-                break;
-            }
-        }
-        if (broken) {
-            status = 1;
-            continue;
-        }
+        if (failed(g.what, g.numerator) || failed(g.what, g.denominator)) continue;
         auto n = reporter.nsPerItem.find(g.numerator);
         if (n == reporter.nsPerItem.end()) continue;
         if (g.denominator.empty()) {
@@ -87,11 +82,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& go
         std::printf("%-60s %10.2fx (goal %s %.2f) %s\n", g.what, ratio, g.lowerIsBetter ? "<=" : ">=", g.goal, ok ? "ok" : "MISSED");
     }
     for (const CounterGoal& g : counterGoals) {
-        if (auto f = reporter.failed.find(g.benchmark); f != reporter.failed.end()) {
-            std::printf("%-60s FAILED: %s failed to run\n", g.what, g.benchmark.c_str());
-            status = 1;
-            continue;
-        }
+        if (failed(g.what, g.benchmark)) continue;
         auto run = reporter.counters.find(g.benchmark);
         if (run == reporter.counters.end()) continue;  // filtered out
         auto c = run->second.find(g.counter);

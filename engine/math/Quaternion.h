@@ -1,6 +1,8 @@
 #pragma once
 // Unit quaternion rotations. Angles are degrees. Euler angles apply z, then x, then y
 // (q = qy * qx * qz), so yaw is y, pitch is x (positive looks down) and roll is z.
+#include <cstring>
+
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -32,6 +34,8 @@ struct Quaternion {
     // Exact comparison (cheap change detection); use Angle for a tolerance. q and -q are the
     // same rotation but compare unequal here.
     constexpr bool operator==(const Quaternion&) const = default;
+    // Bit for bit: a rotation that came out the same is the same, -0 and NaN included.
+    static bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 

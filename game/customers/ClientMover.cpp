@@ -1,7 +1,5 @@
 #include "game/customers/ClientMover.h"
 
-#include <cstring>
-
 #include "engine/anim/Tweens.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -59,7 +57,6 @@ void ClientMover::Move() {
         agent->SetDestination(point->Position());
     else
         ReportMissing("_agent");
-    turnDuration_ = -1;  // walking: the next stop turns anew
     Moved.Raise(IsEmptyHand());
 }
 
@@ -74,7 +71,6 @@ void ClientMover::Stop() {
 }
 
 namespace {
-bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // A turn that stopped this close to its end ran out; further off, it was cut short.
 constexpr float kTurnedDegrees = 0.01f;
 }  // namespace
@@ -84,7 +80,7 @@ void ClientMover::Rotate(const ClientTargetPoint& point) {
     if (end == turnEnd_ && _rotationDuration == turnDuration_) {
         if (turn_.IsActive()) return;
         const engine::Quaternion now = GetTransform().Rotation();
-        if (turnEnded_ && SameBits(now, turnedTo_)) return;
+        if (turnEnded_ && engine::Quaternion::SameBits(now, turnedTo_)) return;
         if (!turnEnded_ && engine::Quaternion::Angle(now, engine::Quaternion::Euler(end)) < kTurnedDegrees) {
             turnEnded_ = true;
             turnedTo_ = now;

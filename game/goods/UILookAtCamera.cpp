@@ -1,7 +1,5 @@
 #include "game/goods/UILookAtCamera.h"
 
-#include <cstring>
-
 #include "engine/core/Transform.h"
 #include "engine/ui/Camera.h"
 
@@ -9,8 +7,8 @@ namespace Game {
 
 namespace {
 
-// Bit for bit: a rotation that came out the same is the same, -0 and NaN included.
-bool Same(const engine::Quaternion& a, const engine::Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using engine::Quaternion;
+constexpr auto SameBits = Quaternion::SameBits;
 
 engine::Quaternion ParentRotation(const engine::Transform& t) {
     const engine::Transform* parent = t.Parent();
@@ -27,8 +25,8 @@ void UILookAtCamera::Update() {
     const engine::Transform& t = GetTransform();
     // A label carried about by a walking figure moves every frame, but keeps its facing as long
     // as nothing turned.
-    if (aimed_ && Same(camera->GetTransform().Rotation(), aimedFor_) && Same(t.LocalRotation(), aimedLocal_) &&
-        Same(ParentRotation(t), aimedParent_))
+    if (aimed_ && SameBits(camera->GetTransform().Rotation(), aimedFor_) && SameBits(t.LocalRotation(), aimedLocal_) &&
+        SameBits(ParentRotation(t), aimedParent_))
         return;
     LookAtCamera();
 }
@@ -37,7 +35,7 @@ void UILookAtCamera::LookAtCamera() {
     engine::Camera* camera = _camera.Get();
     if (!camera) return;
     const engine::Quaternion view = camera->GetTransform().Rotation();
-    if (!aimed_ || !Same(view, aimedFor_)) {
+    if (!aimed_ || !SameBits(view, aimedFor_)) {
         facing_ = engine::Quaternion::LookRotation(view * engine::Vector3::Forward, view * engine::Vector3::Up);
         aimedFor_ = view;
     }
