@@ -2,10 +2,13 @@
 // Base of everything that lives in a scene and can be destroyed (scene objects, components).
 // Each object holds a handle into the process-wide registry; a Ref resolves the handle and reads
 // empty once the object is gone, so nothing kept across frames can dangle.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectPool.h"
 #include "engine/core/SlotTable.h"
 
 namespace engine {
@@ -27,6 +30,16 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Kept in runs of one size, so that a pass over one type stays close in memory.
+    static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { object_pool::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return object_pool::Allocate(size, std::size_t(align));
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        object_pool::Free(block, size, std::size_t(align));
+    }
 
     Handle GetHandle() const { return handle_; }
     // Stable per-object number, unique for the process lifetime of the object.

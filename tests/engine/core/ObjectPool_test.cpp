@@ -1,0 +1,58 @@
+// Where scene objects are allocated: every block keeps its type's alignment, blocks of one size
+// lie together and come back for reuse, and blocks too big or too aligned for the runs still work.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/ObjectPool.h"
+
+namespace {
+
+namespace pool = engine::object_pool;
+
+TEST(ObjectPool, KeepsAlignmentForEverySizeAndFallsBackBeyondTheRuns) {
+    struct Case {
+        std::size_t size, align;
+    };
+    const Case cases[] = {
+        {8, 8}, {24, 16}, {40, 16}, {64, 64}, {192, 64}, {96, 32}, {2048, 16}, {3000, 16}, {256, 128},
+    };
+    for (const Case& c : cases) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 50; ++i) {
+            void* b = pool::Allocate(c.size, c.align);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % c.align, 0u) << c.size << " bytes aligned " << c.align;
+            std::memset(b, 0xab, c.size);  // the whole block is ours (the sanitizer build checks)
+            blocks.push_back(b);
+        }
+        std::vector<void*> sorted = blocks;
+        std::sort(sorted.begin(), sorted.end());
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            EXPECT_GE(static_cast<char*>(sorted[i]) - static_cast<char*>(sorted[i - 1]), std::ptrdiff_t(c.size))
+                << c.size << " bytes: blocks overlap";
+        for (void* b : blocks) pool::Free(b, c.size, c.align);
+    }
+}
+
+TEST(ObjectPool, BlocksOfOneSizeLieTogetherAndAreReused) {
+    if (!pool::Pooling()) GTEST_SKIP() << "this build takes every block from the general heap";
+    constexpr std::size_t size = 176;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i) {
+        blocks.push_back(pool::Allocate(size));
+        pool::Free(pool::Allocate(size + 300), size + 300);  // other sizes in between take no room here
+    }
+    const auto [lo, hi] = std::minmax_element(blocks.begin(), blocks.end());
+    EXPECT_LT(static_cast<char*>(*hi) - static_cast<char*>(*lo), std::ptrdiff_t(2 * 100 * size));
+    void* freed = blocks[37];
+    pool::Free(freed, size);
+    EXPECT_EQ(pool::Allocate(size), freed);
+    for (void* b : blocks) pool::Free(b, size);
+}
+
+}  // namespace
