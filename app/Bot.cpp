@@ -67,7 +67,7 @@ bool Bot::GoalDone() const {
             // With the balance spent meanwhile (a purchase still being charged), choose again.
             const auto* zone = store_.zones[std::size_t(goalIndex_)].zone.Get();
             const Game::MoneyManager* money = store_.money.Get();
-            return !zone || zone->isOpen || !money || money->moneyAmount < zone->areaPrice;
+            return !zone || zone->isOpen || !money || money->Spendable() < zone->areaPrice;
         }
         case Aim::Register: {
             const Game::Cashier* cashier = store_.cashier.Get();
@@ -111,7 +111,7 @@ bool Bot::CleaningOrDeliveryDone(bool& done) const {
         case Aim::CleanerSpot: {
             const Game::CleanerActivation* spot = store_.cleanerSpot.Get();
             const Game::MoneyManager* money = store_.money.Get();
-            done = !spot || spot->isOpen || !money || money->moneyAmount < spot->areaPrice ||
+            done = !spot || spot->isOpen || !money || money->Spendable() < spot->areaPrice ||
                    (goalIndex_ == kStepOut && Vector3::Distance(Flat(store_.player->GetTransform().Position()), target_) < kArrive);
             return true;
         }
@@ -153,7 +153,7 @@ bool Bot::NoticeTrash() {
 bool Bot::ChooseCleanerSpot() {
     const Game::CleanerActivation* spot = store_.cleanerSpot.Get();
     const Game::MoneyManager* money = store_.money.Get();
-    if (!spot || spot->isOpen || !money || money->moneyAmount < spot->areaPrice || store_.player->Inventory()->ItemsCount() > 0) return false;
+    if (!spot || spot->isOpen || !money || money->Spendable() < spot->areaPrice || store_.player->Inventory()->ItemsCount() > 0) return false;
     const Vector3 at = Flat(spot->GetTransform().Position());
     const Vector3 player = Flat(store_.player->GetTransform().Position());
     // Standing in it already: out first, then in again.
@@ -189,8 +189,8 @@ bool Bot::ChooseOrder() {
     if (const int next = NextZone(); next >= 0) reserve = store_.zones[std::size_t(next)].zone->areaPrice;
     if (const auto* spot = store_.cleanerSpot.Get(); spot && !spot->isOpen && (reserve == 0 || spot->areaPrice < reserve)) reserve = spot->areaPrice;
     const int count = std::min(kOrderSize, int(stack->Capacity()));
-    if (count <= 0 || (reserve > 0 && money->moneyAmount >= reserve) ||
-        money->moneyAmount - kOrderCushion < count * Game::ProductManager::kProductPrice)
+    if (count <= 0 || (reserve > 0 && money->Spendable() >= reserve) ||
+        money->Spendable() - kOrderCushion < count * Game::ProductManager::kProductPrice)
         return false;
     // The product whose open shelf holds the fewest goods.
     int best = -1, fewest = 1 << 30;
@@ -267,7 +267,7 @@ void Bot::Choose() {
     goalIndex_ = -1;
 
     // The next store part, once the balance covers it.
-    if (const int i = NextZone(); i >= 0 && money && money->moneyAmount >= store_.zones[std::size_t(i)].zone->areaPrice &&
+    if (const int i = NextZone(); i >= 0 && money && money->Spendable() >= store_.zones[std::size_t(i)].zone->areaPrice &&
                                   stack->ItemsCount() == 0) {
         const auto* zone = store_.zones[std::size_t(i)].zone.Get();
         goal_ = Aim::Zone;
@@ -418,7 +418,7 @@ bool Bot::WantsUpgrade() const {
     const Game::UpgradeManager* u = store_.upgrades.Get();
     const Game::MoneyManager* money = store_.money.Get();
     if (!u || !money || !store_.upgradeStand || !store_.upgradeStand->ActiveInHierarchy()) return false;
-    const int have = money->moneyAmount;
+    const int have = money->Spendable();
     constexpr int kMax = Game::UpgradeManager::kMaxLevel;
     return (u->buttonClickCount < kMax && have >= u->buttonPrice) || (u->buttonClickCount2 < kMax && have >= u->buttonPriceSpeed) ||
            (u->buttonClickCount3 < kMax && have >= u->buttonPriceMoney);
@@ -455,7 +455,7 @@ void Bot::ShopInPanel() {
     } lines[] = {{u->buttonClickCount3, u->buttonPriceMoney, 2}, {u->buttonClickCount, u->buttonPrice, 0}, {u->buttonClickCount2, u->buttonPriceSpeed, 1}};
     for (const auto& line : lines) {
         const engine::Button* button = store_.upgradePanel.rows[line.row].button.Get();
-        if (line.count < kMax && money->moneyAmount >= line.price && button && button->Interactable()) return Tap(*button);
+        if (line.count < kMax && money->Spendable() >= line.price && button && button->Interactable()) return Tap(*button);
     }
     if (const engine::Button* close = store_.upgradePanel.close.Get()) Tap(*close);
 }
@@ -466,7 +466,7 @@ bool Bot::WantsHire() const {
     if (!hr || !money || !store_.hrStand || !store_.hrStand->ActiveInHierarchy()) return false;
     bool memberOff = false;
     for (const auto& m : hr->staffObjects) memberOff = memberOff || (m && !m->ActiveSelf());
-    return memberOff && hr->buttonClickCount3Hr < Game::HrManager::kHires && money->moneyAmount >= hr->buttonPriceEmplooyeHr;
+    return memberOff && hr->buttonClickCount3Hr < Game::HrManager::kHires && money->Spendable() >= hr->buttonPriceEmplooyeHr;
 }
 
 bool Bot::WantsStaffUpgrade() const {
@@ -476,7 +476,7 @@ bool Bot::WantsStaffUpgrade() const {
     // Upgrades of nobody are money thrown away.
     if (hr->buttonClickCount3Hr == 0) return false;
     constexpr int kMax = Game::HrManager::kUpgradeLevels;
-    const int have = money->moneyAmount;
+    const int have = money->Spendable();
     return (hr->buttonClickCountHr < kMax && have >= hr->buttonPriceHr) || (hr->buttonClickCount2Hr < kMax && have >= hr->buttonPriceSpeedHr);
 }
 
@@ -503,7 +503,7 @@ void Bot::ShopInStaffPanel() {
                  {upgrades && hr->buttonClickCount2Hr < kMax, hr->buttonPriceSpeedHr, 1}};
     for (const auto& line : lines) {
         const engine::Button* button = store_.hrPanel.rows[line.row].button.Get();
-        if (line.wanted && money->moneyAmount >= line.price && button && button->Interactable()) return Tap(*button);
+        if (line.wanted && money->Spendable() >= line.price && button && button->Interactable()) return Tap(*button);
     }
     if (const engine::Button* close = store_.hrPanel.close.Get()) Tap(*close);
 }

@@ -45,7 +45,7 @@ void ProductManager::Bind(const engine::Ref<engine::Button>& button, std::functi
 
 bool ProductManager::CanAfford() const {
     const MoneyManager* manager = moneyManager.Get();
-    return manager && manager->moneyAmount >= kProductPrice;
+    return manager && manager->Spendable() >= kProductPrice;
 }
 
 void ProductManager::AddProductToSelection(int productIndex) {
@@ -62,7 +62,7 @@ void ProductManager::AddProductToSelection(int productIndex) {
     }
     // The button only follows the balance once a frame; two taps in one frame, or a call from
     // code, must not buy on credit.
-    if (manager->moneyAmount < kProductPrice) return;
+    if (manager->Spendable() < kProductPrice) return;
     selectedProducts.push_back(product);
     ++productCount;
     manager->moneyAmount -= kProductPrice;

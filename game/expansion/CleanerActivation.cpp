@@ -36,13 +36,21 @@ void CleanerActivation::OnTriggerEnter(engine::Collider& other) {
     // step out and in again.
     if (isOpen || !other.CompareTag("Player")) return;
     MoneyManager* manager = moneyManager.Get();
-    if (!manager || manager->moneyAmount < areaPrice) return;
+    if (!manager || manager->Spendable() < areaPrice) return;
     isOpen = true;
+    manager->Promise(areaPrice);
+    paying_ = true;
     // No flush here: the balance save of the first step carries these keys too.
     engine::ProgressStore& store = engine::ProgressStore::Default();
     for (const std::string* key : {&interactableObjectPrefsKey, &interactableObjectZonePrefsKey, &DeactivePrefsKey})
         if (!key->empty()) store.SetInt(*key, 1);
     StartJob(PayForArea());
+}
+
+void CleanerActivation::OnDisable() {
+    if (!paying_) return;
+    paying_ = false;
+    if (MoneyManager* manager = moneyManager.Get()) manager->Release(areaPrice);
 }
 
 engine::Job CleanerActivation::PayForArea() {
@@ -56,6 +64,7 @@ engine::Job CleanerActivation::PayForArea() {
         UpdatePriceText();
         co_await engine::NextFrame{};
     }
+    paying_ = false;
     SwitchObjects();
 }
 

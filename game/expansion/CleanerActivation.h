@@ -22,6 +22,8 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // A payment cut short gives back the promise of what it has not taken.
+    void OnDisable() override;
 
     // Scene-authored.
     engine::Ref<MoneyManager> moneyManager;
@@ -40,6 +42,7 @@ public:
 private:
     engine::Job PayForArea();
     void UpdatePriceText();
+    bool paying_ = false;
     void SwitchObjects();
 };
 

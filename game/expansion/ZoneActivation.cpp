@@ -53,8 +53,10 @@ void ZoneActivation::Update() {
 void ZoneActivation::OnTriggerStay(engine::Collider& other) {
     if (isOpen || !other.CompareTag("Player")) return;
     MoneyManager* manager = moneyManager.Get();
-    if (!manager || manager->moneyAmount < areaPrice) return;
+    if (!manager || manager->Spendable() < areaPrice) return;
     isOpen = true;
+    manager->Promise(areaPrice);
+    paying_ = true;
     // Written before the first charge, so the flush of that charge stores the zone as open too.
     SaveOpened();
     StartJob(PayForArea());
@@ -64,6 +66,12 @@ void ZoneActivation::SaveOpened() {
     engine::ProgressStore& store = engine::ProgressStore::Default();
     for (const std::string* key : {&interactableObjectPrefsKey, &interactableObject2PrefsKey, &DeactivePrefsKey})
         if (!key->empty()) store.SetInt(*key, 1);
+}
+
+void ZoneActivation::OnDisable() {
+    if (!paying_) return;
+    paying_ = false;
+    if (MoneyManager* manager = moneyManager.Get()) manager->Release(areaPrice);
 }
 
 engine::Job ZoneActivation::PayForArea() {
@@ -77,6 +85,7 @@ engine::Job ZoneActivation::PayForArea() {
         UpdatePriceText();
         co_await engine::NextFrame{};
     }
+    paying_ = false;
 
     Spawned.Raise(GetComponent<GoodsHolder>());
 

@@ -32,6 +32,8 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
+    // A payment cut short gives back the promise of what it has not taken.
+    void OnDisable() override;
 
     // Scene-authored.
     engine::Ref<MoneyManager> moneyManager;
@@ -55,6 +57,7 @@ public:
 private:
     engine::Job PayForArea();
     void UpdatePriceText();
+    bool paying_ = false;
     void PlayOpenEffects();
     void SaveOpened();
 

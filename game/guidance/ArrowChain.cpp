@@ -52,7 +52,7 @@ void ArrowChain::OpenObject() {
 }
 
 bool ArrowKey::MayMoveOn() {
-    if (const MoneyManager* money = moneyManager.Get()) return money->moneyAmount >= price;
+    if (const MoneyManager* money = moneyManager.Get()) return money->Spendable() >= price;
     ReportMissing("moneyManager");
     return false;
 }

@@ -56,6 +56,7 @@ void MoneyManager::PayStep(std::int32_t& remaining, std::int32_t step) {
     const std::int32_t taken = std::min(step, remaining);
     moneyAmount -= taken;
     remaining -= taken;
+    Release(taken);
     UpdateMoneyUI();
     SaveMoney();
 }

@@ -26,6 +26,14 @@ public:
     // only what is left of `remaining` when that is less, so a price is never overpaid and a
     // balance that covered it never goes below zero; then shows and saves the balance.
     void PayStep(std::int32_t& remaining, std::int32_t step);
+    // What purchases may still spend: the balance less what prices being paid over several
+    // frames will take yet. A second zone entered while the first one pays must not buy on the
+    // same money.
+    std::int32_t Spendable() const { return moneyAmount - promised_; }
+    // A price about to be paid by PayStep, held back from Spendable until it is; Release gives
+    // back what a payment that stopped early will not take.
+    void Promise(std::int32_t amount) { promised_ += amount; }
+    void Release(std::int32_t amount) { promised_ = amount >= promised_ ? 0 : promised_ - amount; }
 
     // Scene-authored.
     engine::Ref<engine::Text> moneyText;
@@ -38,6 +46,7 @@ private:
     // stored balance.
     void EnsureLoaded();
     bool loaded_ = false;
+    std::int32_t promised_ = 0;
     // What the label was last set to: every open zone asks for the label each frame.
     std::int32_t shownAmount_ = 0;
     std::string shownText_;

@@ -62,9 +62,9 @@ void HrManager::Update() {
         return;
     }
     // Used-up lines keep the rule too; pressing them then does nothing.
-    SetInteractable(_increaseCapacityButtonHr, manager->moneyAmount >= buttonPriceHr);
-    SetInteractable(_increaseSpeedButtonHr, manager->moneyAmount >= buttonPriceSpeedHr);
-    SetInteractable(_increaseMoneyButtonHr, manager->moneyAmount >= buttonPriceEmplooyeHr);
+    SetInteractable(_increaseCapacityButtonHr, manager->Spendable() >= buttonPriceHr);
+    SetInteractable(_increaseSpeedButtonHr, manager->Spendable() >= buttonPriceSpeedHr);
+    SetInteractable(_increaseMoneyButtonHr, manager->Spendable() >= buttonPriceEmplooyeHr);
 }
 
 template <class Apply>
@@ -74,7 +74,7 @@ void HrManager::Buy(PurchaseLine line, Apply apply) {
         ReportMissing("moneyManager");
         return;
     }
-    if (line.UsedUp() || manager->moneyAmount < line.price) return;
+    if (line.UsedUp() || manager->Spendable() < line.price) return;
     if (!apply()) return;
     line.Complete(*manager);
     // Written now as well as every frame: the panel may close before its next frame tick.

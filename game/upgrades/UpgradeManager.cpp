@@ -52,9 +52,9 @@ void UpgradeManager::Update() {
     const MoneyManager* manager = moneyManager.Get();
     if (!manager) return ReportMissing("moneyManager");
     // A maxed line keeps the rule too: pressing it then only writes its maxed message.
-    SetInteractable(_increaseCapacityButton, manager->moneyAmount >= buttonPrice);
-    SetInteractable(_increaseSpeedButton, manager->moneyAmount >= buttonPriceSpeed);
-    SetInteractable(_increaseMoneyButton, manager->moneyAmount >= buttonPriceMoney);
+    SetInteractable(_increaseCapacityButton, manager->Spendable() >= buttonPrice);
+    SetInteractable(_increaseSpeedButton, manager->Spendable() >= buttonPriceSpeed);
+    SetInteractable(_increaseMoneyButton, manager->Spendable() >= buttonPriceMoney);
 }
 
 template <class Apply>
@@ -68,7 +68,7 @@ bool UpgradeManager::Buy(PurchaseLine line, const char* maxedMessage, Apply appl
         ReportMissing("moneyManager");
         return false;
     }
-    if (manager->moneyAmount < line.price) {
+    if (manager->Spendable() < line.price) {
         engine::Log::Info("Yetersiz para!");
         return false;
     }

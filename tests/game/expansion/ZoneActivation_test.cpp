@@ -253,6 +253,31 @@ TEST_F(ZoneTest, NotEnoughMoneyPaysNothingUntilTheBalanceReachesThePrice) {
     EXPECT_EQ(s.manager->moneyAmount, 35);
 }
 
+// Two zones side by side and money for one: the second, entered while the first still pays,
+// waits for money of its own instead of buying on the same balance.
+TEST_F(ZoneTest, ASecondZoneDoesNotBuyOnMoneyTheFirstIsStillTaking) {
+    SetBalance(400);
+    ZoneOptions first, second;
+    first.price = second.price = 300;  // twenty frames of payment each
+    second.at = {5, 0, 0};
+    second.deactiveName = "BuyArea2";
+    Session s({first, second});
+    s.Enter();
+    s.scene.Step(kDt);
+    ASSERT_TRUE(s.Z(0).zone->isOpen);
+    EXPECT_GE(s.manager->moneyAmount, 300) << "the first has only begun to pay";
+    s.Enter(second.at);
+    s.Run(1.0f);
+    EXPECT_FALSE(s.Z(1).zone->isOpen);
+    EXPECT_EQ(s.manager->moneyAmount, 100);
+    EXPECT_EQ(s.manager->Spendable(), 100);
+    s.manager->AddMoney(200);
+    s.Run(1.0f);
+    EXPECT_TRUE(s.Z(1).zone->isOpen);
+    EXPECT_EQ(s.manager->moneyAmount, 0);
+    EXPECT_EQ(s.Z(1).spawned.size(), 1u);
+}
+
 TEST_F(ZoneTest, OnlyThePlayerBuys) {
     SetBalance(500);
     Session s({ZoneOptions{}});
