@@ -112,9 +112,10 @@ struct RoadRun {
     std::string failure;
     std::unique_ptr<SmallShop> shop;  // last: destroyed first, before the logs its handlers fill
 
+    // The log of the client's latest visit: a pooled shopper that left and comes back is a new one.
     ClientLog* Log(Game::Client* c) {
-        for (auto& l : clients)
-            if (l->client == c) return l.get();
+        for (auto l = clients.rbegin(); l != clients.rend(); ++l)
+            if ((*l)->client == c) return l->get();
         return nullptr;
     }
     int Wanted() const {
@@ -233,7 +234,7 @@ void SellingRoad::Observe(RoadRun& r) {
     for (Game::Client* c : shop.PooledClients()) {
         const bool active = c->GetGameObject().ActiveSelf();
         ClientLog* log = r.Log(c);
-        if (!log) {
+        if (!log || (active && log->left >= 0)) {
             if (!active) continue;
             r.clients.push_back(std::make_unique<ClientLog>());
             log = r.clients.back().get();
