@@ -5,8 +5,9 @@
 //
 // Built from Detour's parts (corridor, velocity sampling) but not its crowd, whose update walks
 // every agent through every stage each frame: here a walking agent's corners are found again
-// only when it turned, crossed a polygon or was pushed, velocities are sampled only with
-// someone near to avoid, and standing agents cost a look for overlaps.
+// only near a turn, on a new polygon, after a push or every few frames; its velocity is
+// sampled (against the others and the walls near by) only when it is on course to meet
+// someone; standing agents cost a look for overlaps.
 #include <cstdint>
 #include <memory>
 #include <vector>
