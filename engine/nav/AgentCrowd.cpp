@@ -650,9 +650,15 @@ void AgentCrowd::WriteBack(Record& r, NavMeshAgent& agent, float dt) {
 
     if (agent.updateRotation_ && dt > 0) {
         const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
-        if (flat.SqrMagnitude() > 1e-6f) {
+        // Walking straight on, already turned: the turn would give the same rotation again.
+        const bool faced = r.faced && flat == r.facedFor && Quaternion::SameBits(transform.Rotation(), r.facing);
+        if (flat.SqrMagnitude() > 1e-6f && !faced) {
             const Quaternion look = Quaternion::LookRotation(flat);
-            transform.SetRotation(Quaternion::RotateTowards(transform.Rotation(), look, agent.angularSpeed_ * dt));
+            const Quaternion turned = Quaternion::RotateTowards(transform.Rotation(), look, agent.angularSpeed_ * dt);
+            transform.SetRotation(turned);
+            r.faced = Quaternion::SameBits(turned, look) && Quaternion::SameBits(transform.Rotation(), look);
+            r.facedFor = flat;
+            r.facing = look;
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <DetourPathCorridor.h>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/nav/NavPathfinder.h"
 
 namespace engine {
@@ -87,6 +88,10 @@ private:
         // Stall watch: the nearest it came, for how long it has come no nearer, and whether it
         // now squeezes past those standing in its way.
         float bestRemaining = 0;
+        // The last turn towards the velocity, and whether it ended on the look it aimed for.
+        Vector3 facedFor;
+        Quaternion facing;
+        bool faced = false;
         float stalled = 0;
         bool squeeze = false;
 
