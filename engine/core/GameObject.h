@@ -121,7 +121,11 @@ namespace engine {
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    std::unique_ptr<T> owned;
+    if constexpr (object_pool::kFitsRuns<T>)
+        owned.reset(new (object_pool::TypePool<T>()) T(std::forward<Args>(args)...));
+    else
+        owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& component = *owned;
     component.gameObject_ = this;
     component.scene_ = scene_;

@@ -37,6 +37,20 @@ public:
     static void* operator new(std::size_t size, std::align_val_t align) {
         return object_pool::Allocate(size, std::size_t(align));
     }
+    // A component comes from its own type's runs (see GameObject::AddComponent).
+    static void* operator new(std::size_t size, object_pool::Pool& pool) {
+        return object_pool::Allocate(pool, size, alignof(std::max_align_t));
+    }
+    static void* operator new(std::size_t size, std::align_val_t align, object_pool::Pool& pool) {
+        return object_pool::Allocate(pool, size, std::size_t(align));
+    }
+    // Only reached when a constructor throws.
+    static void operator delete(void* block, object_pool::Pool& pool) noexcept {
+        object_pool::Return(pool, block, alignof(std::max_align_t));
+    }
+    static void operator delete(void* block, std::align_val_t align, object_pool::Pool& pool) noexcept {
+        object_pool::Return(pool, block, std::size_t(align));
+    }
     static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
         object_pool::Free(block, size, std::size_t(align));
     }

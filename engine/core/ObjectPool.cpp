@@ -1,6 +1,7 @@
 #include "engine/core/ObjectPool.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace engine::object_pool {
@@ -13,59 +14,87 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargest = 2048;  // bigger blocks are rare: the general heap takes them
-constexpr std::size_t kRunBytes = std::size_t(256) << 10;
-// Runs start on a cache line; a size that is a multiple of 64 then keeps every block on one.
-constexpr std::size_t kRunAlign = 64;
+constexpr std::size_t kLargest = kLargestBlock;  // bigger blocks are rare: the general heap takes them
+// A run is aligned to its own size, so a block finds its run, and the run's pool, by masking
+// its address. Its first cache line holds that pool.
+constexpr std::size_t kRunBytes = std::size_t(64) << 10;
+constexpr std::size_t kHeader = 64;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
-struct SizeClass {
-    FreeBlock* free = nullptr;
-    char* next = nullptr;  // the current run's untouched part
-    char* end = nullptr;
-};
-
-SizeClass& ClassOf(std::size_t size) {
-    // Never destroyed: objects may still be freed while statics are torn down.
-    static auto* classes = new SizeClass[kLargest / kGrain + 1];
-    return classes[(size + kGrain - 1) / kGrain];
-}
-
 std::size_t Rounded(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
-
-bool Pooled(std::size_t size, std::size_t align) { return kPooled && size != 0 && size <= kLargest && align <= kRunAlign; }
+bool Pooled(std::size_t size, std::size_t align) { return kPooled && size != 0 && size <= kLargest && align <= kMostAlign; }
 }  // namespace
 
-void* Allocate(std::size_t size, std::size_t align) {
-    if (!Pooled(size, align)) return ::operator new(size, std::align_val_t(align));
-    SizeClass& c = ClassOf(size);
-    if (FreeBlock* block = c.free) {
-        c.free = block->next;
+class Pool {
+public:
+    explicit Pool(std::size_t step) : step_(step) {}
+    void* Take() {
+        if (FreeBlock* block = free_) {
+            free_ = block->next;
+            return block;
+        }
+        if (next_ == nullptr || std::size_t(end_ - next_) < step_) {
+            // The rest of the old run is too small for one block; runs are never handed back.
+            char* run = static_cast<char*>(::operator new(kRunBytes, std::align_val_t(kRunBytes)));
+            *reinterpret_cast<Pool**>(run) = this;
+            next_ = run + kHeader;
+            end_ = run + kRunBytes;
+        }
+        void* block = next_;
+        next_ += step_;
         return block;
     }
-    const std::size_t step = Rounded(size);
-    if (c.next == nullptr || std::size_t(c.end - c.next) < step) {
-        // The rest of the old run is too small for one block; runs are never handed back.
-        c.next = static_cast<char*>(::operator new(kRunBytes, std::align_val_t(kRunAlign)));
-        c.end = c.next + kRunBytes;
+    void Give(void* block) {
+        auto* b = static_cast<FreeBlock*>(block);
+        b->next = free_;
+        free_ = b;
     }
-    void* block = c.next;
-    c.next += step;
-    return block;
+
+private:
+    std::size_t step_;
+    FreeBlock* free_ = nullptr;
+    char* next_ = nullptr;  // the current run's untouched part
+    char* end_ = nullptr;
+};
+
+namespace detail {
+// Never destroyed: objects may still be freed while statics are torn down.
+Pool& NewPool(std::size_t size, std::size_t /*align*/) { return *new Pool(Rounded(size)); }
+}  // namespace detail
+
+Pool& PoolOf(std::size_t size, std::size_t align) {
+    static Pool** bySize = new Pool* [kLargest / kGrain + 1]();
+    Pool*& pool = bySize[(size + kGrain - 1) / kGrain];
+    if (!pool) pool = &detail::NewPool(size, align);
+    return *pool;
 }
 
 bool Pooling() { return kPooled; }
 
+void* Allocate(std::size_t size, std::size_t align) {
+    if (!Pooled(size, align)) return ::operator new(size, std::align_val_t(align));
+    return PoolOf(size, align).Take();
+}
+
+void* Allocate(Pool& pool, std::size_t size, std::size_t align) {
+    // The same test as Free's, so a block goes back where it came from.
+    if (!Pooled(size, align)) return ::operator new(size, std::align_val_t(align));
+    return pool.Take();
+}
+
+void Return(Pool& pool, void* block, std::size_t align) noexcept {
+    if (!kPooled) return ::operator delete(block, std::align_val_t(align));
+    pool.Give(block);
+}
+
 void Free(void* block, std::size_t size, std::size_t align) noexcept {
     if (!block) return;
     if (!Pooled(size, align)) return ::operator delete(block, std::align_val_t(align));
-    SizeClass& c = ClassOf(size);
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = c.free;
-    c.free = b;
+    char* run = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(kRunBytes - 1));
+    (*reinterpret_cast<Pool**>(run))->Give(block);
 }
 
 }  // namespace engine::object_pool

@@ -1,5 +1,6 @@
 // Where scene objects are allocated: every block keeps its type's alignment, blocks of one size
-// lie together and come back for reuse, and blocks too big or too aligned for the runs still work.
+// or one type lie together and come back for reuse, and blocks too big or too aligned for the
+// runs still work.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +54,30 @@ TEST(ObjectPool, BlocksOfOneSizeLieTogetherAndAreReused) {
     pool::Free(freed, size);
     EXPECT_EQ(pool::Allocate(size), freed);
     for (void* b : blocks) pool::Free(b, size);
+}
+
+// A component type has runs of its own: its blocks lie together even when blocks of the same
+// size for others come in between, and a freed one goes back to its own type.
+TEST(ObjectPool, ATypeKeepsItsOwnRuns) {
+    if (!pool::Pooling()) GTEST_SKIP() << "this build takes every block from the general heap";
+    struct Mover {
+        char bytes[208];
+    };
+    pool::Pool& movers = pool::TypePool<Mover>();
+    std::vector<void*> mine, others;
+    for (int i = 0; i < 100; ++i) {
+        mine.push_back(pool::Allocate(movers, sizeof(Mover), alignof(Mover)));
+        others.push_back(pool::Allocate(sizeof(Mover)));
+    }
+    const auto [lo, hi] = std::minmax_element(mine.begin(), mine.end());
+    EXPECT_LT(static_cast<char*>(*hi) - static_cast<char*>(*lo), std::ptrdiff_t(2 * 100 * sizeof(Mover)));
+    void* freed = mine[10];
+    pool::Free(freed, sizeof(Mover));  // by size alone, as a deleting destructor does
+    others.push_back(pool::Allocate(sizeof(Mover)));
+    EXPECT_NE(others.back(), freed) << "went back to the size's pool";
+    EXPECT_EQ(pool::Allocate(movers, sizeof(Mover), alignof(Mover)), freed);
+    for (void* b : mine) pool::Free(b, sizeof(Mover));
+    for (void* b : others) pool::Free(b, sizeof(Mover));
 }
 
 }  // namespace
