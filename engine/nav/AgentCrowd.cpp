@@ -656,9 +656,11 @@ void AgentCrowd::WriteBack(Record& r, NavMeshAgent& agent, float dt) {
             const Quaternion look = Quaternion::LookRotation(flat);
             const Quaternion turned = Quaternion::RotateTowards(transform.Rotation(), look, agent.angularSpeed_ * dt);
             transform.SetRotation(turned);
-            r.faced = Quaternion::SameBits(turned, look) && Quaternion::SameBits(transform.Rotation(), look);
+            // The transform keeps the rotation normalized: what it holds is what the next frame
+            // compares with.
+            r.faced = Quaternion::SameBits(turned, look);
             r.facedFor = flat;
-            r.facing = look;
+            r.facing = transform.Rotation();
         }
     }
 }

@@ -88,7 +88,8 @@ private:
         // Stall watch: the nearest it came, for how long it has come no nearer, and whether it
         // now squeezes past those standing in its way.
         float bestRemaining = 0;
-        // The last turn towards the velocity, and whether it ended on the look it aimed for.
+        // The last turn towards the velocity: the velocity, the rotation it left, and whether it
+        // ended on the look it aimed for.
         Vector3 facedFor;
         Quaternion facing;
         bool faced = false;
