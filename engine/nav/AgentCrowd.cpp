@@ -344,13 +344,16 @@ void AgentCrowd::Hold(Record& r, bool arrived) {
     r.arrived = arrived;
 }
 
-void AgentCrowd::FindCorners(Record& r) {
+void AgentCrowd::FindCorners(Record& r, bool straighten) {
     dtNavMeshQuery& query = pathfinder_->Query();
     const dtQueryFilter* filter = &pathfinder_->Filter();
     r.ncorners = r.corridor->findCorners(r.cornerVerts, r.cornerFlags, r.cornerPolys, kMaxCorners, &query, filter);
     r.cornersFresh = true;
-    r.cornerAge = 0;
+    // The rest of the path beyond the corners changes only with the corridor: its kept length
+    // stands while the agent just walks on.
+    if (!straighten) return;
     r.tailValid = false;
+    r.cornerAge = 0;
     if (r.ncorners == 0) return;
     // A corridor bent by pushes and detours is straightened where the agent can see ahead.
     const float* ahead = &r.cornerVerts[3 * std::min(1, r.ncorners - 1)];
@@ -364,13 +367,17 @@ void AgentCrowd::FindCorners(Record& r) {
 
 void AgentCrowd::Steer(Record& r, int index, float dt) {
     NavMeshAgent& agent = *r.agent.Get();
+    // Pushed, on a new polygon or a new path, or a while since: the corridor may have grown a
+    // detour worth straightening. Only nearing the next corner: the corners alone.
+    bool straighten = !r.cornersFresh;
     if (r.cornersFresh && r.ncorners > 0) {
         const float near = agent.radius_ * kCornerNear;
-        if (++r.cornerAge >= kCornerRefresh + (index & 3) ||
-            Dist2D(r.pos.x, r.pos.z, r.cornerVerts[0], r.cornerVerts[2]) < near)
+        if (++r.cornerAge >= kCornerRefresh + (index & 3))
+            r.cornersFresh = false, straighten = true;
+        else if (Dist2D(r.pos.x, r.pos.z, r.cornerVerts[0], r.cornerVerts[2]) < near)
             r.cornersFresh = false;
     }
-    if (!r.cornersFresh) FindCorners(r);
+    if (!r.cornersFresh) FindCorners(r, straighten);
     if (r.ncorners == 0) {
         r.desired = {};
         return;
@@ -771,7 +778,7 @@ void AgentCrowd::Update(float dt) {
         r.topologyTimer += dt;
         if (r.topologyTimer >= kTopologyPeriod) {
             r.topologyTimer = 0;
-            if (r.corridor->optimizePathTopology(&query, filter)) r.cornersFresh = false;
+            if (r.corridor->optimizePathTopology(&query, filter)) r.cornersFresh = r.tailValid = false;
         }
         Steer(r, int(i), dt);
     }

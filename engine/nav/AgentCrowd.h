@@ -129,7 +129,7 @@ private:
     void Plan(Record& r, NavMeshAgent& agent);
     void Hold(Record& r, bool arrived);
     void Steer(Record& r, int index, float dt);
-    void FindCorners(Record& r);
+    void FindCorners(Record& r, bool straighten);
     void Avoid(Record& r, int index);
     void ResolveOverlaps();
     void FileGrid(float maxRadius);
