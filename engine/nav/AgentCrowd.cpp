@@ -50,6 +50,8 @@ constexpr float kStill = 1e-4f;
 // An agent that came no nearer its goal by this much in this many seconds is stalled.
 constexpr float kHeadway = 0.1f;
 constexpr float kStallSeconds = 1.5f;
+// Remaining distance this much longer than the best (a detour, a long push): watched afresh.
+constexpr float kWatchAgain = 1.0f;
 // Walls are avoided too when someone is near, from the few nearest wall edges, looked up again
 // once the agent is this share of its avoidance reach away from where they were found.
 constexpr int kMaxWalls = 8;  // what a local boundary holds at most
@@ -684,7 +686,6 @@ void AgentCrowd::Update(float dt) {
             }
         return;
     }
-    ++frame_;
 
     float maxRadius = 0;
     for (std::size_t i = 0; i < bodies_.size();) {
@@ -768,7 +769,7 @@ void AgentCrowd::Update(float dt) {
         }
         // Watching for a stall: no step nearer the goal for a while.
         NavMeshAgent& walker = *r.agent.Get();
-        if (walker.remainingDistance_ < r.bestRemaining - kHeadway || walker.remainingDistance_ > r.bestRemaining + 1.0f) {
+        if (walker.remainingDistance_ < r.bestRemaining - kHeadway || walker.remainingDistance_ > r.bestRemaining + kWatchAgain) {
             r.bestRemaining = walker.remainingDistance_;
             r.stalled = 0;
             r.squeeze = false;

@@ -8,7 +8,6 @@
 // only near a turn, on a new polygon, after a push or every few frames; its velocity is
 // sampled (against the others and the walls near by) only when it is on course to meet
 // someone; standing agents cost a look for overlaps.
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -151,7 +150,6 @@ private:
     std::unique_ptr<dtObstacleAvoidanceQuery, void (*)(dtObstacleAvoidanceQuery*)> avoidance_;
     dtObstacleAvoidanceParams avoidanceParams_{};
     int capacity_ = 0;
-    std::uint32_t frame_ = 0;
     std::vector<Record> records_;
     std::vector<Body> bodies_;
     std::vector<dtPolyRef> pathScratch_;
