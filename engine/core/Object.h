@@ -31,7 +31,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Kept in runs of one size, so that a pass over one type stays close in memory.
+    // Kept in runs (object_pool): a component in its type's, anything else in its size's, so
+    // that a pass over one type stays close in memory.
     static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { object_pool::Free(block, size); }
     static void* operator new(std::size_t size, std::align_val_t align) {

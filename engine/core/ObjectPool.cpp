@@ -62,21 +62,25 @@ private:
 
 namespace detail {
 // Never destroyed: objects may still be freed while statics are torn down.
-Pool& NewPool(std::size_t size, std::size_t /*align*/) { return *new Pool(Rounded(size)); }
+// A block's place keeps its alignment as long as the size is a multiple of it, as a type's is.
+Pool& NewPool(std::size_t size) { return *new Pool(Rounded(size)); }
 }  // namespace detail
 
-Pool& PoolOf(std::size_t size, std::size_t align) {
+namespace {
+// The shared runs of one block size, for objects that are not components.
+Pool& SizePool(std::size_t size) {
     static Pool** bySize = new Pool* [kLargest / kGrain + 1]();
     Pool*& pool = bySize[(size + kGrain - 1) / kGrain];
-    if (!pool) pool = &detail::NewPool(size, align);
+    if (!pool) pool = &detail::NewPool(size);
     return *pool;
 }
+}  // namespace
 
 bool Pooling() { return kPooled; }
 
 void* Allocate(std::size_t size, std::size_t align) {
     if (!Pooled(size, align)) return ::operator new(size, std::align_val_t(align));
-    return PoolOf(size, align).Take();
+    return SizePool(size).Take();
 }
 
 void* Allocate(Pool& pool, std::size_t size, std::size_t align) {

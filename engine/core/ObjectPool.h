@@ -10,9 +10,8 @@
 
 namespace engine::object_pool {
 
-// One type's blocks; made on first use and never destroyed.
+// One type's blocks, or one block size's; made on first use and never destroyed.
 class Pool;
-Pool& PoolOf(std::size_t size, std::size_t align);
 template <class T>
 Pool& TypePool();
 
@@ -34,12 +33,12 @@ template <class T>
 constexpr bool kFitsRuns = sizeof(T) <= kLargestBlock && alignof(T) <= kMostAlign;
 
 namespace detail {
-Pool& NewPool(std::size_t size, std::size_t align);
+Pool& NewPool(std::size_t size);
 }
 
 template <class T>
 Pool& TypePool() {
-    static Pool& pool = detail::NewPool(sizeof(T), alignof(T));
+    static Pool& pool = detail::NewPool(sizeof(T));
     return pool;
 }
 

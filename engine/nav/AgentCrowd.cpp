@@ -164,7 +164,6 @@ void AgentCrowd::Add(NavMeshAgent& agent) {
     r.topologyTimer = kTopologyPeriod * float(records_.size() % 8) / 8.0f;
     records_.push_back(std::move(r));
     agent.slot_ = int(records_.size()) - 1;
-    agent.paramsDirty_ = true;
 }
 
 void AgentCrowd::Remove(NavMeshAgent& agent) {
@@ -182,7 +181,6 @@ void AgentCrowd::Add(NavMovingObstacle& body) {
     b.body = Ref<NavMovingObstacle>(&body);
     bodies_.push_back(std::move(b));
     body.slot_ = int(bodies_.size()) - 1;
-    body.paramsDirty_ = true;
 }
 
 void AgentCrowd::Remove(NavMovingObstacle& body) {
@@ -193,7 +191,6 @@ void AgentCrowd::Remove(NavMovingObstacle& body) {
 }
 
 void AgentCrowd::Follow(Body& b, NavMovingObstacle& body, float dt) {
-    body.paramsDirty_ = false;
     const Vector3 pos = body.GetTransform().Position();
     const auto leave = [&] {
         b.placed = false;
@@ -247,7 +244,6 @@ bool AgentCrowd::Place(Record& r, NavMeshAgent& agent, const Vector3& position) 
     r.ncorners = 0;
     r.cornersFresh = r.wallsFresh = false;
     r.held = r.arrived = r.tailValid = false;
-    agent.paramsDirty_ = false;
     agent.isOnNavMesh_ = true;
     agent.GetTransform().SetPosition(onMesh);
     r.lastWritten = onMesh;
@@ -372,8 +368,8 @@ void AgentCrowd::Steer(Record& r, int index, float dt) {
     // Pushed, on a new polygon or a new path, or a while since: the corridor may have grown a
     // detour worth straightening. Only nearing the next corner: the corners alone.
     bool straighten = !r.cornersFresh;
+    const float near = agent.radius_ * kCornerNear;
     if (r.cornersFresh && r.ncorners > 0) {
-        const float near = agent.radius_ * kCornerNear;
         if (++r.cornerAge >= kCornerRefresh + (index & 3))
             r.cornersFresh = false, straighten = true;
         else if (Dist2D(r.pos.x, r.pos.z, r.cornerVerts[0], r.cornerVerts[2]) < near)
@@ -389,13 +385,12 @@ void AgentCrowd::Steer(Record& r, int index, float dt) {
     float dx = c0[0] - r.pos.x, dz = c0[2] - r.pos.z;
     const float d0 = std::sqrt(dx * dx + dz * dz);
     if (d0 > 1e-5f) dx /= d0, dz /= d0;
-    const float turn = agent.radius_ * kCornerNear;
-    if (r.ncorners > 1 && d0 < turn && !(r.cornerFlags[0] & DT_STRAIGHTPATH_END)) {
+    if (r.ncorners > 1 && d0 < near && !(r.cornerFlags[0] & DT_STRAIGHTPATH_END)) {
         const float* c1 = r.cornerVerts + 3;
         float ex = c1[0] - c0[0], ez = c1[2] - c0[2];
         const float d1 = std::sqrt(ex * ex + ez * ez);
         if (d1 > 1e-5f) {
-            const float lean = 0.5f * (1 - d0 / turn);
+            const float lean = 0.5f * (1 - d0 / near);
             dx = dx * (1 - lean) + ex / d1 * lean;
             dz = dz * (1 - lean) + ez / d1 * lean;
             const float len = std::sqrt(dx * dx + dz * dz);
@@ -476,7 +471,7 @@ void AgentCrowd::ForNear(float x, float z, float range, Visit&& visit) const {
 void AgentCrowd::Avoid(Record& r, int index) {
     NavMeshAgent& agent = *r.agent.Get();
     r.steered = r.desired;
-    if (!avoidance_) return;
+    if (!avoidance_ || r.desired.IsZero()) return;
     // The nearest few others within reach, nearest first (equal distances by their place in
     // the grid, which is the same on every run).
     struct Near {
@@ -511,7 +506,7 @@ void AgentCrowd::Avoid(Record& r, int index) {
         nears[at] = {d, e.index};
         if (count < kMaxNeighbours) ++count;
     });
-    if (count == 0 || r.desired.IsZero()) return;  // nobody to avoid: straight for the corner
+    if (count == 0) return;  // nobody to avoid: straight for the corner
     avoidance_->reset();
     for (int k = 0; k < count; ++k) {
         float p[3], v[3], dv[3];
@@ -544,11 +539,9 @@ void AgentCrowd::Avoid(Record& r, int index) {
     r.steered = FromDt(nvel);
 }
 
-void AgentCrowd::ResolveOverlaps() {
+void AgentCrowd::ResolveOverlaps(float maxRadius) {
     // Agents pushed out of each other (bodies push but are not pushed), a share of the overlap a
     // pass, all pushes of a pass worked out before any is made.
-    float maxRadius = 0;
-    for (const Entry& e : entries_) maxRadius = std::max(maxRadius, e.radius);
     push_.assign(records_.size(), Vector3{});
     for (int pass = 0; pass < kOverlapPasses; ++pass) {
         bool any = false;
@@ -570,9 +563,9 @@ void AgentCrowd::ResolveOverlaps() {
                 if (d2 >= reach * reach) return;
                 float d = std::sqrt(d2);
                 if (d < 1e-4f) {
-                    // Standing on each other: apart along a fixed axis, the lower index one way.
+                    // Standing on each other: apart along a fixed axis, the lower index (a body
+                    // included, whose index is negative) one way.
                     dx = e.index < int(i) ? 1.0f : -1.0f, dz = 0, d = 1;
-                    if (body) dx = 1;
                 }
                 const float overlap = (reach - std::min(d, reach)) * (body ? 1.0f : 0.5f);
                 push += Vector3{dx / d, 0, dz / d} * overlap;
@@ -706,7 +699,7 @@ void AgentCrowd::Update(float dt) {
     }
     Grow(records_.size() + bodies_.size());
 
-    // Requests first: placing, warps, parameters and new paths.
+    // Requests first: placing, warps and new paths.
     for (Record& r : records_) {
         NavMeshAgent& agent = *r.agent.Get();
         if (r.placed) {
@@ -718,13 +711,12 @@ void AgentCrowd::Update(float dt) {
         }
         r.warp = false;
         if (!r.placed && !Place(r, agent, agent.GetTransform().Position())) {
-            if (agent.pathPending_) {
+        if (agent.pathPending_) {
                 agent.ClearPathState();
                 agent.pathStatus_ = NavPathStatus::Invalid;
             }
             continue;
         }
-        agent.paramsDirty_ = false;
         if (agent.pathPending_) {
             agent.pathPending_ = false;
             Plan(r, agent);
@@ -802,7 +794,7 @@ void AgentCrowd::Update(float dt) {
         if (r.vel.SqrMagnitude() < kStill * kStill) r.vel = {};
         r.next = r.pos + r.vel * dt;
     }
-    ResolveOverlaps();
+    ResolveOverlaps(maxRadius);
     for (Record& r : records_) {
         if (!r.placed || r.next == r.pos) continue;
         const dtPolyRef before = r.corridor->getFirstPoly();

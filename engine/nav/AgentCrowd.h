@@ -130,7 +130,8 @@ private:
     void Steer(Record& r, int index, float dt);
     void FindCorners(Record& r, bool straighten);
     void Avoid(Record& r, int index);
-    void ResolveOverlaps();
+    // `maxRadius`: the widest agent or body, which the look for overlaps must reach.
+    void ResolveOverlaps(float maxRadius);
     void FileGrid(float maxRadius);
     template <class Visit>
     void ForNear(float x, float z, float range, Visit&& visit) const;

@@ -66,28 +66,16 @@ void NavMeshAgent::ClearPathState() {
     remainingDistance_ = 0;
 }
 
-void NavMeshAgent::SetSpeed(float value) {
-    speed_ = NonNegative(value, "value");
-    paramsDirty_ = true;
-}
+void NavMeshAgent::SetSpeed(float value) { speed_ = NonNegative(value, "value"); }
 
 void NavMeshAgent::SetAngularSpeed(float value) { angularSpeed_ = NonNegative(value, "value"); }
 
-void NavMeshAgent::SetAcceleration(float value) {
-    acceleration_ = NonNegative(value, "value");
-    paramsDirty_ = true;
-}
+void NavMeshAgent::SetAcceleration(float value) { acceleration_ = NonNegative(value, "value"); }
 
 void NavMeshAgent::SetStoppingDistance(float value) { stoppingDistance_ = NonNegative(value, "value"); }
 
-void NavMeshAgent::SetRadius(float value) {
-    radius_ = Positive(value, "value");
-    paramsDirty_ = true;
-}
+void NavMeshAgent::SetRadius(float value) { radius_ = Positive(value, "value"); }
 
-void NavMeshAgent::SetHeight(float value) {
-    height_ = Positive(value, "value");
-    paramsDirty_ = true;
-}
+void NavMeshAgent::SetHeight(float value) { height_ = Positive(value, "value"); }
 
 }  // namespace engine

@@ -91,7 +91,6 @@ private:
     bool autoBraking_ = true;
     bool updateRotation_ = true;
     bool isStopped_ = false;
-    bool paramsDirty_ = true;
 
     // Written by the navigation service.
     NavigationWorld* world_ = nullptr;

@@ -14,15 +14,9 @@ float Positive(float value) {
 }
 }  // namespace
 
-void NavMovingObstacle::SetRadius(float value) {
-    radius_ = Positive(value);
-    paramsDirty_ = true;
-}
+void NavMovingObstacle::SetRadius(float value) { radius_ = Positive(value); }
 
-void NavMovingObstacle::SetHeight(float value) {
-    height_ = Positive(value);
-    paramsDirty_ = true;
-}
+void NavMovingObstacle::SetHeight(float value) { height_ = Positive(value); }
 
 void NavMovingObstacle::OnEnable() {
     world_ = &GetScene().Service<NavigationWorld>();

@@ -32,7 +32,6 @@ private:
     NavigationWorld* world_ = nullptr;
     float radius_ = 0.5f;
     float height_ = 2.0f;
-    bool paramsDirty_ = true;
     bool onMesh_ = false;
     int slot_ = -1;
 };
