@@ -40,6 +40,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/physics/Collider.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Joystick.h"
@@ -103,12 +104,13 @@ struct Stocker {
 
     void Think() {
         Game::Inventory* stack = player->Inventory();
+        const int count = stack->ItemsCount();
         switch (leg) {
             case Leg::Station:
-                if (stack->ItemsCount() >= stack->Capacity()) leg = Leg::Shelf;
+                if (count >= stack->Capacity()) leg = Leg::Shelf;
                 break;
             case Leg::Shelf:
-                if (stack->ItemsCount() == 0)
+                if (count == 0)
                     leg = Leg::Station;
                 else if (shelf->IsFull())
                     leg = Leg::StepOut;
@@ -285,7 +287,9 @@ private:
         bot.shelf = &shelf;
         bot.stationSpot = Flat(station.GetTransform().Position());
         bot.shelfSpot = Flat(shelf.GetTransform().TransformPoint({0, 0, -0.75f}));
-        bot.outSpot = bot.shelfSpot + Vector3{-3, 0, 0};  // west of the shelf's volume
+        // West of the shelf's volume, which widens with its wait points, by more than a body.
+        const float volumeHalfWidth = shelf.GetComponent<engine::BoxCollider>()->size.x * 0.5f;
+        bot.outSpot = Flat(shelf.GetTransform().TransformPoint({-(volumeHalfWidth + 1.2f), 0, -0.75f}));
         stockers_.push_back(bot);
     }
 
