@@ -26,6 +26,11 @@ public:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
+    // Where the last step found it clear of every solid, and the solids it was checked against.
+    bool atRest_ = false;
+    std::uint64_t restSolids_ = 0;
+    Vector3 restCenter_{};
+    float restRadius_ = 0, restBottom_ = 0, restTop_ = 0;
 };
 
 }  // namespace engine

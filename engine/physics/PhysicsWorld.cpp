@@ -77,7 +77,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     const std::uint32_t slot = c.slot_;
     Unwatch(c);
     grid_.Remove(slot);
-    if (live_[slot] == kPresent) --solidCount_;
+    if (live_[slot] == kPresent) --solidCount_, ++solidsVersion_;
     live_[slot] = 0;
     objects_[slot] = nullptr;
     colliders_[slot] = {};
@@ -142,6 +142,7 @@ void PhysicsWorld::Queue(std::uint32_t slot) {
 
 void PhysicsWorld::Register(CharacterBody& b) {
     b.world_ = this;
+    b.atRest_ = false;
     if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
 }
 
@@ -257,7 +258,7 @@ void PhysicsWorld::Refresh() {
         state_[slot] &= std::uint8_t(~kQueued);
         Collider* c = colliders_[slot].collider;
         if (!c) continue;
-        if (live_[slot] == kPresent) --solidCount_;
+        if (live_[slot] == kPresent) --solidCount_, ++solidsVersion_;
         if (!Participates(c, colliders_[slot].seq)) {
             // Queued for destruction: out of the grid; it does not come back.
             live_[slot] = 0;
@@ -269,6 +270,7 @@ void PhysicsWorld::Refresh() {
             if (!c->isTrigger) {
                 state_[slot] |= kFootprintStale;  // worked out when a body comes near
                 ++solidCount_;
+                ++solidsVersion_;
             }
             if (grid_.IsBuilt()) grid_.Place(slot, bounds_[slot]);
         }
@@ -306,6 +308,11 @@ void PhysicsWorld::StepBodies() {
         Vector3 c;
         float r, bottom, top;
         body->WorldCylinder(c, r, bottom, top);
+        // Standing clear where it stood clear before, with no solid changed since: the pushes
+        // would leave it where it is again.
+        if (body->atRest_ && body->restSolids_ == solidsVersion_ && body->restCenter_ == c && body->restRadius_ == r &&
+            body->restBottom_ == bottom && body->restTop_ == top)
+            continue;
         const Transform& own = body->GetTransform();
         float x = c.x, z = c.z;
         if (useGrid) {
@@ -340,7 +347,12 @@ void PhysicsWorld::StepBodies() {
             }
             if (!moved) break;
         }
-        if (x != c.x || z != c.z) {
+        body->atRest_ = x == c.x && z == c.z;
+        if (body->atRest_) {
+            body->restSolids_ = solidsVersion_;
+            body->restCenter_ = c;
+            body->restRadius_ = r, body->restBottom_ = bottom, body->restTop_ = top;
+        } else {
             Transform& t = body->GetTransform();
             t.SetPosition(t.Position() + Vector3{x - c.x, 0, z - c.z});
         }

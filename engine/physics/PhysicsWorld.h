@@ -152,6 +152,7 @@ private:
     std::vector<std::uint32_t> queued_;  // slots to read again
     std::vector<std::uint32_t> moved_;   // slots read since the last pair search
     std::size_t solidCount_ = 0;         // slots read as solids
+    std::uint64_t solidsVersion_ = 0;    // moves on whenever a solid is read, joins or leaves
     PersistentGrid grid_;
     UniformGrid stepGrid_;  // built in a step where most volumes moved
 

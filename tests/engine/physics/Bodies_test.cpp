@@ -254,3 +254,36 @@ TEST_F(Bodies, AWallMovedAfterStandingBlocksAtItsNewPlace) {
         for (Walker* w : crowd) EXPECT_NEAR(w->GetTransform().Position().z, 5 - 0.5f - 0.5f, 1e-3f);
     }
 }
+
+// A body left standing clear is not pushed again until something could change that: each of
+// these changes, made after it has stood for a while, pushes it out of the wall.
+TEST_F(Bodies, AStandingBodyIsPushedOutWhenSomethingAroundItChanges) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& wall, GameObject& spare, CharacterBody& body);
+        float z;  // where the body ends: the face it meets, less its radius
+    };
+    const Case cases[] = {
+        {"the wall moves onto it", [](GameObject& wall, GameObject&, CharacterBody&) { wall.GetTransform().Translate({0, 0, -0.4f}); },
+         0.2f - 0.5f},
+        {"a wall is switched on over it", [](GameObject&, GameObject& spare, CharacterBody&) { spare.SetActive(true); }, 0.2f - 0.5f},
+        {"it grows into the wall", [](GameObject&, GameObject&, CharacterBody& body) { body.radius = 0.8f; }, 0.6f - 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        GameObject& wall = s.CreateObject("Wall");
+        wall.GetTransform().SetPosition({0, 1, 1.1f});  // its face at z = 0.6, 0.1 ahead of the body
+        wall.AddComponent<BoxCollider>().size = {4, 2, 1};
+        GameObject& spare = s.CreateObject("Spare");
+        spare.GetTransform().SetPosition({0, 1, 0.7f});  // its face at z = 0.2, inside the body
+        spare.AddComponent<BoxCollider>().size = {4, 2, 1};
+        spare.SetActive(false);
+        Walker& walker = CharacterIn(s, {0, 0, 0}, {}, 0.5f);
+        for (int i = 0; i < 10; ++i) s.Step(0.02f);
+        ASSERT_EQ(walker.GetTransform().Position(), Vector3(0, 0, 0));
+        c.change(wall, spare, *walker.GetComponent<CharacterBody>());
+        for (int i = 0; i < 10; ++i) s.Step(0.02f);
+        EXPECT_NEAR(walker.GetTransform().Position().z, c.z, 1e-3f);
+    }
+}
