@@ -32,6 +32,19 @@ constexpr std::uint8_t kPresent = 1, kTrigger = 2;
 constexpr std::uint8_t kQueued = 1, kMoved = 2, kFootprintStale = 4;
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 constexpr std::size_t kPrefetchAhead = 4;
+// How far a volume may move before it is filed again: a walker takes several steps to cross it,
+// and its neighbours in reach grow by little.
+constexpr float kFileMargin = 0.3f;
+
+Aabb Widened(const Aabb& b) {
+    const Vector3 m{kFileMargin, kFileMargin, kFileMargin};
+    return {b.min - m, b.max + m};
+}
+
+bool Inside(const Aabb& inner, const Aabb& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.min.z >= outer.min.z &&
+           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) { scene.AddStageHandler(FrameStage::PhysicsStep, *this); }
@@ -63,6 +76,8 @@ void PhysicsWorld::Register(Collider& c) {
     colliders_.push_back({&c, c.seq_});
     shapes_.emplace_back();
     bounds_.emplace_back();
+    filed_.emplace_back();
+    near_.emplace_back();
     footprints_.emplace_back();
     live_.push_back(0);
     state_.push_back(0);
@@ -77,6 +92,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     const std::uint32_t slot = c.slot_;
     Unwatch(c);
     grid_.Remove(slot);
+    DropNear(slot);
     if (live_[slot] == kPresent) --solidCount_, ++solidsVersion_;
     live_[slot] = 0;
     objects_[slot] = nullptr;
@@ -170,6 +186,7 @@ void PhysicsWorld::Compact() {
             colliders_[w] = s;
             shapes_[w] = shapes_[i];
             bounds_[w] = bounds_[i];
+            filed_[w] = filed_[i];
             footprints_[w] = footprints_[i];
             live_[w] = live_[i];
             state_[w] = state_[i];
@@ -180,6 +197,8 @@ void PhysicsWorld::Compact() {
     }
     shapes_.resize(w);
     bounds_.resize(w);
+    filed_.resize(w);
+    near_.resize(w);
     footprints_.resize(w);
     live_.resize(w);
     state_.resize(w);
@@ -204,7 +223,7 @@ void PhysicsWorld::Compact() {
         watched.first = to[watched.first];
         for (std::uint32_t& slot : watched.more) slot = to[slot];
     }
-    grid_.Rebuild(bounds_, live_);
+    RebuildGrid();
 }
 
 bool PhysicsWorld::Participates(const Collider* c, std::uint32_t seq) {
@@ -263,16 +282,21 @@ void PhysicsWorld::Refresh() {
             // Queued for destruction: out of the grid; it does not come back.
             live_[slot] = 0;
             grid_.Remove(slot);
+            DropNear(slot);
         } else {
             shapes_[slot] = c->ComputeWorldShape();
             bounds_[slot] = shapes_[slot].Bounds();
+            const std::uint8_t was = live_[slot];
             live_[slot] = c->isTrigger ? kPresent | kTrigger : kPresent;
             if (!c->isTrigger) {
                 state_[slot] |= kFootprintStale;  // worked out when a body comes near
                 ++solidCount_;
                 ++solidsVersion_;
             }
-            if (grid_.IsBuilt()) grid_.Place(slot, bounds_[slot]);
+            if (!grid_.IsBuilt())
+                filed_[slot] = Widened(bounds_[slot]);  // filed with all others when the grid is built
+            else if (was != live_[slot] || !grid_.Has(slot) || !Inside(bounds_[slot], filed_[slot]))
+                Refile(slot);
         }
         if (!(state_[slot] & kMoved)) {
             state_[slot] |= kMoved;
@@ -282,7 +306,41 @@ void PhysicsWorld::Refresh() {
     queued_.clear();
     // Cells sized for far fewer volumes than there are now would fill up: sized again.
     const std::size_t filed = grid_.Count();
-    if (!grid_.IsBuilt() || filed > 2 * grid_.BuiltFor() + 64) grid_.Rebuild(bounds_, live_);
+    if (!grid_.IsBuilt() || filed > 2 * grid_.BuiltFor() + 64) RebuildGrid();
+}
+
+void PhysicsWorld::Refile(std::uint32_t slot) {
+    filed_[slot] = Widened(bounds_[slot]);
+    grid_.Place(slot, filed_[slot]);
+    DropNear(slot);
+    queryScratch_.clear();
+    grid_.Query(filed_[slot], queryScratch_);
+    std::vector<std::uint32_t>& mine = near_[slot];
+    for (std::uint32_t x : queryScratch_) {
+        if (x == slot || !((live_[slot] | live_[x]) & kTrigger)) continue;
+        mine.push_back(x);
+        near_[x].push_back(slot);
+    }
+}
+
+void PhysicsWorld::DropNear(std::uint32_t slot) {
+    for (std::uint32_t x : near_[slot]) std::erase(near_[x], slot);
+    near_[slot].clear();
+}
+
+void PhysicsWorld::RebuildGrid() {
+    grid_.Rebuild(filed_, live_);
+    for (auto& list : near_) list.clear();
+    for (std::uint32_t d = 0; d < live_.size(); ++d) {
+        if (!live_[d]) continue;
+        queryScratch_.clear();
+        grid_.Query(filed_[d], queryScratch_);
+        for (std::uint32_t x : queryScratch_) {
+            if (x <= d || !((live_[d] | live_[x]) & kTrigger)) continue;
+            near_[d].push_back(x);
+            near_[x].push_back(d);
+        }
+    }
 }
 
 void PhysicsWorld::StepBodies() {
@@ -318,11 +376,12 @@ void PhysicsWorld::StepBodies() {
         if (useGrid) {
             // Pushes move a body by at most a few radii in one step.
             const float reach = 3 * r;
+            const Aabb around{{x - reach, bottom, z - reach}, {x + reach, top, z + reach}};
             queryScratch_.clear();
-            grid_.Query(Aabb{{x - reach, bottom, z - reach}, {x + reach, top, z + reach}}, queryScratch_);
+            grid_.Query(around, queryScratch_);
             nearSolids_.clear();
             for (std::uint32_t i : queryScratch_)
-                if (live_[i] == kPresent) nearSolids_.push_back(i);
+                if (live_[i] == kPresent && bounds_[i].Overlaps(around)) nearSolids_.push_back(i);
             std::sort(nearSolids_.begin(), nearSolids_.end());
         }
         const std::vector<std::uint32_t>& near = useGrid ? nearSolids_ : all;
@@ -371,14 +430,12 @@ void PhysicsWorld::FindTriggerPairs() {
         stepGrid_.Build(bounds_, live_);
         stepGrid_.FindPairs(candidates_, kTrigger);
     } else if (mode_ == BroadphaseMode::Grid) {
-        // Pairs with a volume read since the last search, from the grid; a pair found from both
-        // of its sides is kept from the lower one.
+        // Pairs with a volume read since the last search, from its neighbours; a pair found
+        // from both of its sides is kept from the lower one.
         for (std::uint32_t d : moved_) {
             if (!live_[d]) continue;
-            queryScratch_.clear();
-            grid_.Query(bounds_[d], queryScratch_);
-            for (std::uint32_t x : queryScratch_) {
-                if (x == d || ((state_[x] & kMoved) && x < d) || !((live_[d] | live_[x]) & kTrigger)) continue;
+            for (std::uint32_t x : near_[d]) {
+                if (!live_[x] || ((state_[x] & kMoved) && x < d) || !((live_[d] | live_[x]) & kTrigger)) continue;
                 candidates_.emplace_back(std::min(d, x), std::max(d, x));
             }
         }
@@ -412,7 +469,7 @@ void PhysicsWorld::FindTriggerPairs() {
         // Volumes of one object are one thing; they never report each other. live_ holds only
         // volumes that take part: leaving the world or being queued for destruction clears it.
         if (objects_[i] == objects_[j]) continue;
-        if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
+        if (!bounds_[i].Overlaps(bounds_[j]) || !ShapesOverlap(shapes_[i], shapes_[j])) continue;
         carry({i, j});
         current_.emplace_back(i, j);
     }
@@ -518,10 +575,10 @@ std::size_t PhysicsWorld::Query(const WorldShape& shape, LayerMask mask, std::ve
     const Aabb box = shape.Bounds();
     queryScratch_.clear();
     if (mode_ == BroadphaseMode::Grid) {
-        grid_.Query(box, queryScratch_);
+        grid_.Query(box, queryScratch_);  // filed widened: those in reach of the box, and a few more
         std::sort(queryScratch_.begin(), queryScratch_.end());
         for (std::uint32_t i : queryScratch_)
-            if (live_[i]) accept(i, &shapes_[i]);
+            if (live_[i] && bounds_[i].Overlaps(box)) accept(i, &shapes_[i]);
     } else {
         for (std::size_t i = 0; i < colliders_.size(); ++i)
             if (live_[i] && bounds_[i].Overlaps(box)) accept(i, &shapes_[i]);

@@ -103,6 +103,12 @@ private:
     void StepBodies();
     // Reads again the volumes queued since the last read and files them in the grid.
     void Refresh();
+    // Files the slot's bounds, widened, and finds its neighbours again.
+    void Refile(std::uint32_t slot);
+    // The slot's neighbours forget it, and it them.
+    void DropNear(std::uint32_t slot);
+    // Sizes the grid again for the filed boxes and finds every slot's neighbours.
+    void RebuildGrid();
     void FindTriggerPairs();
     void CollectEvents();
     void Dispatch();
@@ -144,6 +150,12 @@ private:
     // Per slot, as last read.
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> bounds_;
+    // The bounds as filed in the grid: widened by a margin, so that a volume moving a little is
+    // neither filed again nor looked up around, only tested against its neighbours.
+    std::vector<Aabb> filed_;
+    // Per slot, the slots whose filed bounds overlap its own, one of the two a trigger: every
+    // pair that can touch before either is filed again.
+    std::vector<std::vector<std::uint32_t>> near_;
     std::vector<Footprint> footprints_;  // solids
     std::vector<std::uint8_t> live_;     // kPresent, plus kTrigger for triggers; 0 when not read or gone
     std::vector<std::uint8_t> state_;    // kQueued, kMoved

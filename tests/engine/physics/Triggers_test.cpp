@@ -327,19 +327,30 @@ TEST(TriggerBroadphase, GridMatchesAllPairs) {
         room.GetComponent<BoxCollider>()->isTrigger = true;
         room.AddComponent<TriggerLog>(logs[s]);
     }
-    for (int step = 0; step < 30; ++step) {
+    for (int step = 0; step < 34; ++step) {
         for (int s = 0; s < 2; ++s) {
             Random rng(std::uint64_t(step) + 1);
-            // A third of the volumes move in a step and the rest stand (their pairs carry over);
-            // some leave and come back, one is destroyed.
+            // A third of the volumes move in a step, some by less than a volume is filed wider,
+            // and the rest stand (their pairs carry over); some leave and come back, some turn
+            // into triggers or out of them, one is destroyed, and later so many that the world
+            // closes up its list.
+            const auto gone = [&](std::size_t i) { return (i == 30 && step > 18) || (i >= 100 && i < 260 && step > 24); };
             for (std::size_t i = 0; i < movers[s].size(); ++i) {
                 const Vector3 d{rng.Range(-0.4f, 0.4f), 0, rng.Range(-0.4f, 0.4f)};
-                if (i == 30 && step > 18) continue;  // gone
+                if (gone(i)) continue;
                 if ((i + std::size_t(step)) % 3 == 0 || step < 5) movers[s][i]->Translate(d);
             }
             if (step == 8 || step == 14)
                 for (std::size_t i = 10; i < 20; ++i) movers[s][i]->GetGameObject().SetActive(step == 14);
+            if (step == 11 || step == 21)
+                for (std::size_t i = 40; i < 50; ++i) {
+                    Collider* c = movers[s][i]->GetGameObject().GetComponent<Collider>();
+                    c->isTrigger = !c->isTrigger;
+                    c->MarkChanged();
+                }
             if (step == 18) scenes[s].Destroy(movers[s][30]->GetGameObject());
+            if (step == 24)
+                for (std::size_t i = 100; i < 260; ++i) scenes[s].Destroy(movers[s][i]->GetGameObject());
             scenes[s].Step(0.02f);
         }
         ASSERT_EQ(logs[0], logs[1]) << "step " << step;
