@@ -430,13 +430,14 @@ void PhysicsWorld::FindTriggerPairs() {
         stepGrid_.Build(bounds_, live_);
         stepGrid_.FindPairs(candidates_, kTrigger);
     } else if (mode_ == BroadphaseMode::Grid) {
-        // Pairs with a volume read since the last search, from its neighbours; a pair found
-        // from both of its sides is kept from the lower one.
+        // Pairs with a volume read since the last search, from its neighbours whose bounds it
+        // overlaps now; a pair found from both of its sides is kept from the lower one.
         for (std::uint32_t d : moved_) {
             if (!live_[d]) continue;
+            const Aabb& box = bounds_[d];
             for (std::uint32_t x : near_[d]) {
                 if (!live_[x] || ((state_[x] & kMoved) && x < d) || !((live_[d] | live_[x]) & kTrigger)) continue;
-                candidates_.emplace_back(std::min(d, x), std::max(d, x));
+                if (box.Overlaps(bounds_[x])) candidates_.emplace_back(std::min(d, x), std::max(d, x));
             }
         }
         std::sort(candidates_.begin(), candidates_.end());
@@ -469,7 +470,7 @@ void PhysicsWorld::FindTriggerPairs() {
         // Volumes of one object are one thing; they never report each other. live_ holds only
         // volumes that take part: leaving the world or being queued for destruction clears it.
         if (objects_[i] == objects_[j]) continue;
-        if (!bounds_[i].Overlaps(bounds_[j]) || !ShapesOverlap(shapes_[i], shapes_[j])) continue;
+        if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
         carry({i, j});
         current_.emplace_back(i, j);
     }
