@@ -312,15 +312,28 @@ void PhysicsWorld::Refresh() {
 void PhysicsWorld::Refile(std::uint32_t slot) {
     filed_[slot] = Widened(bounds_[slot]);
     grid_.Place(slot, filed_[slot]);
-    DropNear(slot);
     queryScratch_.clear();
     grid_.Query(filed_[slot], queryScratch_);
+    std::vector<std::uint32_t>& fresh = nearScratch_;
+    fresh.clear();
+    for (std::uint32_t x : queryScratch_)
+        if (x != slot && ((live_[slot] | live_[x]) & kTrigger)) fresh.push_back(x);
+    // Mostly the same neighbours as before: only those that came or went hear of it, so a walker
+    // filed again does not touch the lists of all around it.
     std::vector<std::uint32_t>& mine = near_[slot];
-    for (std::uint32_t x : queryScratch_) {
-        if (x == slot || !((live_[slot] | live_[x]) & kTrigger)) continue;
-        mine.push_back(x);
-        near_[x].push_back(slot);
+    std::sort(fresh.begin(), fresh.end());
+    std::sort(mine.begin(), mine.end());
+    std::size_t a = 0, b = 0;
+    while (a < mine.size() || b < fresh.size()) {
+        if (b == fresh.size() || (a < mine.size() && mine[a] < fresh[b])) {
+            std::erase(near_[mine[a++]], slot);
+        } else if (a == mine.size() || fresh[b] < mine[a]) {
+            near_[fresh[b++]].push_back(slot);
+        } else {
+            ++a, ++b;
+        }
     }
+    mine.swap(fresh);
 }
 
 void PhysicsWorld::DropNear(std::uint32_t slot) {

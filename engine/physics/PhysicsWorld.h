@@ -169,7 +169,7 @@ private:
     UniformGrid stepGrid_;  // built in a step where most volumes moved
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_, carried_;
-    std::vector<std::uint32_t> queryScratch_;
+    std::vector<std::uint32_t> queryScratch_, nearScratch_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> current_;  // slots, as found this step
     std::vector<Pair> pairs_, nextPairs_;
     std::vector<Event> events_;
