@@ -19,7 +19,11 @@
 // What each volume is in the world is kept from step to step: only volumes whose transform (or
 // a parent's) changed are read again, the broadphase grid persists, pairs of two volumes that
 // both stood still carry over, and character bodies find the solids near them in the same grid.
-// A step's cost follows what moves. A collider's own fields are read when it joins the world and
+// Volumes are filed widened by a margin, each with the list of its neighbours (widened bounds
+// overlapping, one of the two a trigger): a volume that moved within its filed bounds is tested
+// against its neighbours only, and is filed again, and its neighbours found again, once it
+// leaves them. A body that stood clear, with no solid read, added or removed since, is not
+// pushed again. A step's cost follows what moves. A collider's own fields are read when it joins the world and
 // whenever its transform changes; Collider::MarkChanged() asks for a read after changing them.
 #include <cstdint>
 #include <utility>
