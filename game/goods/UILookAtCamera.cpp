@@ -25,7 +25,7 @@ void UILookAtCamera::Update() {
     const engine::Transform& t = GetTransform();
     // A label carried about by a walking figure moves every frame, but keeps its facing as long
     // as nothing turned.
-    if (aimed_ && SameBits(camera->GetTransform().Rotation(), aimedFor_) && SameBits(t.LocalRotation(), aimedLocal_) &&
+    if (aimed_ && SameBits(camera->GetTransform().Rotation(), aimedFor_) && t.Version() == aimedVersion_ &&
         SameBits(ParentRotation(t), aimedParent_))
         return;
     LookAtCamera();
@@ -42,7 +42,7 @@ void UILookAtCamera::LookAtCamera() {
     engine::Transform& t = GetTransform();
     t.SetRotation(facing_);
     aimedParent_ = ParentRotation(t);
-    aimedLocal_ = t.LocalRotation();
+    aimedVersion_ = t.Version();
     aimed_ = true;
 }
 
