@@ -1,7 +1,9 @@
 #include "engine/jobs/JobScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -198,9 +200,22 @@ void JobScheduler::StopAll() {
 // Waits ----------------------------------------------------------------------------------------
 
 void JobScheduler::WaitSeconds(std::uint32_t slot, float seconds) {
-    const double due = time_.TimeSinceStartPrecise() + double(seconds);
-    timed_.push_back({due, ++sequence_, slot, slots_.Generation(slot), Frame()});
-    std::push_heap(timed_.begin(), timed_.end(), [](const TimedEntry& a, const TimedEntry& b) { return TimedLater(a, b); });
+    double due = time_.TimeSinceStartPrecise() + double(seconds);
+    if (std::isnan(due)) due = std::numeric_limits<double>::infinity();  // never, rather than stopping every later wait
+    AddTimed({due, ++sequence_, slot, slots_.Generation(slot), Frame()});
+}
+
+void JobScheduler::AddTimed(const TimedEntry& e) {
+    const double bucket = std::floor(e.due * kBucketsPerSecond);
+    if (bucket < double(firstBucket_ + kRingBuckets)) {
+        // A wait due before the first bucket (it was deferred, or made in a physics step behind
+        // the frame's time) joins the first, which the next frame takes.
+        const std::int64_t k = std::max(firstBucket_, std::int64_t(bucket));
+        ring_[std::size_t(k & (kRingBuckets - 1))].push_back(e);
+        return;
+    }
+    far_.push_back(e);
+    std::push_heap(far_.begin(), far_.end(), [](const TimedEntry& a, const TimedEntry& b) { return TimedLater(a, b); });
 }
 void JobScheduler::WaitNextFrame(std::uint32_t slot) { nextFrame_.push_back(MakeEntry(slot)); }
 void JobScheduler::WaitEndOfFrame(std::uint32_t slot) { endOfFrame_.push_back(MakeEntry(slot)); }
@@ -246,21 +261,47 @@ void JobScheduler::ResumeFrame() {
 
     const double now = time_.TimeSinceStartPrecise() + kTimeEpsilon;
     const auto later = [](const TimedEntry& a, const TimedEntry& b) { return TimedLater(a, b); };
-    while (!timed_.empty() && timed_.front().due <= now) {
-        std::pop_heap(timed_.begin(), timed_.end(), later);
-        const TimedEntry e = timed_.back();
-        timed_.pop_back();
+    // Everything due: the buckets before now's whole, now's own for what is due in it, and the
+    // far heap's front. Waits made while these resume are due later or wait for the next frame.
+    const std::int64_t nowBucket = std::max(firstBucket_, std::int64_t(std::floor(now * kBucketsPerSecond)));
+    timedDrain_.clear();
+    for (std::int64_t k = firstBucket_; k <= nowBucket && k < firstBucket_ + kRingBuckets; ++k) {
+        std::vector<TimedEntry>& bucket = ring_[std::size_t(k & (kRingBuckets - 1))];
+        if (k < nowBucket) {
+            timedDrain_.insert(timedDrain_.end(), bucket.begin(), bucket.end());
+            bucket.clear();
+            continue;
+        }
+        std::size_t kept = 0;
+        for (const TimedEntry& e : bucket) {
+            if (e.due <= now)
+                timedDrain_.push_back(e);
+            else
+                bucket[kept++] = e;
+        }
+        bucket.resize(kept);
+    }
+    while (!far_.empty() && far_.front().due <= now) {
+        std::pop_heap(far_.begin(), far_.end(), later);
+        timedDrain_.push_back(far_.back());
+        far_.pop_back();
+    }
+    firstBucket_ = nowBucket;
+    while (!far_.empty() && std::floor(far_.front().due * kBucketsPerSecond) < double(firstBucket_ + kRingBuckets)) {
+        std::pop_heap(far_.begin(), far_.end(), later);
+        const TimedEntry e = far_.back();
+        far_.pop_back();
+        AddTimed(e);
+    }
+    std::sort(timedDrain_.begin(), timedDrain_.end(), [](const TimedEntry& a, const TimedEntry& b) { return TimedLater(b, a); });
+    for (const TimedEntry& e : timedDrain_) {
         if (!slots_.Find(e.slot, e.generation)) continue;
         if (e.frame < frame)
             Resume(e.slot);
         else
-            timedDeferred_.push_back(e);
+            AddTimed(e);  // waited during this frame's ticks: next frame
     }
-    for (const TimedEntry& e : timedDeferred_) {
-        timed_.push_back(e);
-        std::push_heap(timed_.begin(), timed_.end(), later);
-    }
-    timedDeferred_.clear();
+    timedDrain_.clear();
 
     untilDrain_.swap(until_);
     for (const UntilEntry& e : untilDrain_) {

@@ -89,7 +89,16 @@ private:
     std::vector<Entry> endOfFrame_, endOfFrameDrain_;
     std::vector<Entry> physics_, physicsDrain_;
     std::vector<UntilEntry> until_, untilDrain_;
-    std::vector<TimedEntry> timed_, timedDeferred_;  // timed_ is a min-heap on (due, sequence)
+    // Timed waits lie in buckets of 1/64 s, on a ring over the next 32 s, so that a frame takes
+    // the few buckets now due instead of sifting through a heap of every wait in a big store;
+    // later ones wait in a min-heap on (due, sequence) until their bucket comes round. Both are
+    // resumed in (due, sequence) order, as one heap would give them.
+    static constexpr int kBucketsPerSecond = 64;
+    static constexpr std::int64_t kRingBuckets = 2048;
+    void AddTimed(const TimedEntry& e);
+    std::vector<std::vector<TimedEntry>> ring_ = std::vector<std::vector<TimedEntry>>(std::size_t(kRingBuckets));
+    std::int64_t firstBucket_ = 0;  // the earliest bucket that may hold waits
+    std::vector<TimedEntry> far_, timedDrain_;
     std::uint64_t sequence_ = 0;
 
 };

@@ -1,9 +1,11 @@
 // Job timing against the frame loop, stepped with chosen frame times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,6 +57,66 @@ TEST(Jobs, WaitResumesOnTheFirstFrameBoundaryAtOrAfterTheDelay) {
         int expected = startFrame + int(std::ceil(0.1 / dt - 1e-4));
         EXPECT_EQ(resumed, expected) << "dt " << dt;
     }
+}
+
+namespace {
+Job WaitAndNote(std::vector<float> delays, int id, std::vector<std::pair<int, int>>* resumed, const Time* time) {
+    for (float s : delays) {
+        co_await WaitForSeconds{s};
+        resumed->emplace_back(time->FrameCount(), id);
+    }
+}
+}  // namespace
+
+// Short waits, waits sharing a due time, waits already over, and waits past half a minute or more
+// (kept apart until they come near) resume on their frame, in the order of their due times and
+// then of their starts.
+TEST(Jobs, TimedWaitsOfEveryLengthResumeInDueThenStartOrder) {
+    const std::vector<std::vector<float>> delays = {{0.5f}, {40}, {0.5f}, {0.01f}, {33}, {0}, {100}, {0.26f}, {31.99f}, {0.5f},
+                                                    {64.02f}, {10, 10, 10}, {31.99f}, {0.305f}, {0.3f}, {-1}, {10, -1}};
+    constexpr double dt = 0.25;
+    // Each resumes on the first frame whose time reaches its due time, and never in the frame
+    // it began waiting.
+    std::vector<std::tuple<int, double, int>> expected;  // frame, due, id
+    for (int id = 0; id < int(delays.size()); ++id) {
+        double start = 0;
+        int startFrame = 0;
+        for (float s : delays[std::size_t(id)]) {
+            const double due = start + double(s);
+            const int frame = std::max(startFrame + 1, int(std::ceil(due / dt - 1e-9)));
+            expected.emplace_back(frame, due, id);
+            start = frame * dt, startFrame = frame;
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    Fixture f;
+    std::vector<std::pair<int, int>> resumed;
+    for (int id = 0; id < int(delays.size()); ++id)
+        f.runner->StartJob(WaitAndNote(delays[std::size_t(id)], id, &resumed, &f.scene.GetTime()));
+    for (int i = 0; i < 410; ++i) f.scene.Step(float(dt));
+    ASSERT_EQ(resumed.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(resumed[k].first, std::get<0>(expected[k])) << "resume " << k;
+        EXPECT_EQ(resumed[k].second, std::get<2>(expected[k])) << "resume " << k;
+    }
+}
+
+// One frame longer than the half minute the near waits are kept for: every wait due in it
+// resumes in it, the far ones too, in due order.
+TEST(Jobs, AFrameLongerThanTheNearWaitsResumesAllThatFellDue) {
+    Fixture f;
+    f.scene.GetTime().SetMaximumDeltaTime(100);
+    std::vector<std::pair<int, int>> resumed;
+    const std::vector<float> delays = {70, 0.5f, 45, 20, 90};
+    for (int id = 0; id < int(delays.size()); ++id)
+        f.runner->StartJob(WaitAndNote({delays[std::size_t(id)]}, id, &resumed, &f.scene.GetTime()));
+    f.scene.Step(80);
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 3}, {1, 2}, {1, 0}};
+    EXPECT_EQ(resumed, expected);
+    f.scene.Step(0.25f);
+    f.scene.Step(10);
+    ASSERT_EQ(resumed.size(), 5u);
+    EXPECT_EQ(resumed.back(), std::make_pair(3, 4));
 }
 
 TEST(Jobs, RunsSynchronouslyToTheFirstWaitAndNextFrameWaitsAFrame) {
