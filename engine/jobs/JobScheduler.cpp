@@ -210,7 +210,7 @@ void JobScheduler::AddTimed(const TimedEntry& e) {
     if (bucket < double(firstBucket_ + kRingBuckets)) {
         // A wait due before the first bucket (it was deferred, or made in a physics step behind
         // the frame's time) joins the first, which the next frame takes.
-        const std::int64_t k = std::max(firstBucket_, std::int64_t(bucket));
+        const std::int64_t k = bucket > double(firstBucket_) ? std::int64_t(bucket) : firstBucket_;
         ring_[std::size_t(k & (kRingBuckets - 1))].push_back(e);
         return;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -117,6 +118,19 @@ TEST(Jobs, AFrameLongerThanTheNearWaitsResumesAllThatFellDue) {
     f.scene.Step(10);
     ASSERT_EQ(resumed.size(), 5u);
     EXPECT_EQ(resumed.back(), std::make_pair(3, 4));
+}
+
+// A wait of no number of seconds never ends, and holds up no other; one of minus infinity ends
+// at once.
+TEST(Jobs, AWaitOfNoNumberNeverEndsAndHoldsUpNoOther) {
+    Fixture f;
+    std::vector<std::pair<int, int>> resumed;
+    const std::vector<float> delays = {std::nanf(""), -std::numeric_limits<float>::infinity(), 0.5f};
+    for (int id = 0; id < int(delays.size()); ++id)
+        f.runner->StartJob(WaitAndNote({delays[std::size_t(id)]}, id, &resumed, &f.scene.GetTime()));
+    for (int i = 0; i < 100; ++i) f.scene.Step(0.25f);
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 2}};
+    EXPECT_EQ(resumed, expected);
 }
 
 TEST(Jobs, RunsSynchronouslyToTheFirstWaitAndNextFrameWaitsAFrame) {
