@@ -95,10 +95,41 @@ void BM_StartJobs(benchmark::State& state) {
 }
 BENCHMARK(BM_StartJobs)->Name("start and finish 100 jobs a frame");
 
+long long gTimedResumes = 0;
+
+Job TimedWaiter(float seconds) {
+    for (;;) {
+        co_await WaitForSeconds{seconds};
+        ++gTimedResumes;
+    }
+}
+
+// Jobs waiting seconds, as a store's shoppers, stations and coins do: a few hundred in the first
+// store, thousands in a big one. The cost per wait that falls due should not grow with how many
+// are pending.
+void BM_TimedWaits(benchmark::State& state) {
+    const int pending = int(state.range(0));
+    Scene scene;
+    Idle* owner = nullptr;
+    scene.Load([&](Scene& s) { owner = &s.CreateObject("jobs").AddComponent<Idle>(); });
+    for (int i = 0; i < pending; ++i) owner->StartJob(TimedWaiter(0.05f + 1.95f * float((i * 7919) % 1000) / 1000.0f));
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < 240; ++i) scene.Step(kFrame);  // the waits spread over their cycles
+    const long long before = gTimedResumes;
+    long long frames = 0;
+    for (auto _ : state) {
+        scene.Step(kFrame);
+        ++frames;
+    }
+    state.counters["items"] = double(gTimedResumes - before) / double(frames);  // waits due a frame
+}
+BENCHMARK(BM_TimedWaits)->Arg(500)->Arg(8000)->Name("timed waits, pending");
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench_support::RunWithRatios(argc, argv,
         {{"frame ticks via Scene::Step", "plain virtual loop", 1.5, "tick dispatch / plain virtual loop"},
-         {"resume 10k waiting jobs", "", 10.0, "resume, ns per job"}});
+         {"resume 10k waiting jobs", "", 10.0, "resume, ns per job"},
+         {"timed waits, pending/8000", "timed waits, pending/500", 1.4, "timed waits, per wait due, 8,000 pending vs. 500"}});
 }
