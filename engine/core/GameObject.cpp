@@ -42,6 +42,7 @@ void GameObject::RefreshTriggerListeners() const {
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::exchange(tag_, std::move(tag));
+    tagHash_ = TagHash(tag_);
     scene_->OnTagChanged(*this, old);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, own and effective active flag, a transform and components.
 // Objects are made by Scene::CreateObject or Template::Instantiate and live until destroyed.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ class Scene;
 class GameObject final : public Object {
 public:
     static constexpr std::string_view kUntagged = "Untagged";
+    // A byte of the tag's FNV-1a hash; for a literal, worked out where CompareTag is inlined.
+    static constexpr std::uint8_t TagHash(std::string_view tag) {
+        std::uint32_t h = 2166136261u;
+        for (char c : tag) h = (h ^ std::uint8_t(c)) * 16777619u;
+        return std::uint8_t(h ^ (h >> 8) ^ (h >> 16) ^ (h >> 24));
+    }
 
     ~GameObject() override;
 
@@ -26,7 +33,9 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag);
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // The tag's hash byte sits in the first line, with what the frame's passes read, so that a
+    // trigger call asking another object for a tag it does not have mostly reads no more of it.
+    bool CompareTag(std::string_view tag) const { return TagHash(tag) == tagHash_ && tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -99,6 +108,7 @@ private:
     bool dying_ = false;
     mutable bool triggerListenersValid_ = false;
     mutable bool hasStayListeners_ = false;
+    std::uint8_t tagHash_ = TagHash(kUntagged);
     // The next two: the transform's pose.
     Transform transform_;
     // Then what trigger calls read.

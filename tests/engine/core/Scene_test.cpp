@@ -175,6 +175,29 @@ struct TagLookupOnDestroy : Component {
 };
 }  // namespace
 
+// An object's tag compares equal only to its own text, before and after a new tag: also against
+// texts of the same length, and one whose hash byte is the same ("PlayaN" and "Player").
+TEST(Lookup, CompareTagMatchesTheTagTextOnly) {
+    Scene scene;
+    GameObject& o = scene.CreateObject("o");
+    struct Row {
+        const char* tag;
+        std::vector<const char*> same, other;
+    };
+    const std::vector<Row> rows = {
+        {nullptr, {"Untagged"}, {"Player", "", "Untagge"}},
+        {"Player", {"Player"}, {"PlayaN", "Client", "player", "Player ", "Untagged"}},
+        {"PlayaN", {"PlayaN"}, {"Player"}},
+        {"Client", {"Client"}, {"Player", "PlayaN"}},
+    };
+    for (const Row& row : rows) {
+        if (row.tag) o.SetTag(row.tag);
+        SCOPED_TRACE(o.Tag());
+        for (const char* t : row.same) EXPECT_TRUE(o.CompareTag(t)) << t;
+        for (const char* t : row.other) EXPECT_FALSE(o.CompareTag(t)) << t;
+    }
+}
+
 TEST(Lookup, TagsSkipObjectsBeingDestroyed) {
     Scene scene;
     GameObject& parent = scene.CreateObject("parent");
