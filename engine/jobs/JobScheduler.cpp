@@ -26,6 +26,8 @@ namespace {
 bool TimedLater(const auto& a, const auto& b) {
     return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
 }
+// For the far heap, whose front is the earliest.
+constexpr auto kTimedLater = [](const auto& a, const auto& b) { return TimedLater(a, b); };
 JobScheduler& SchedulerOf(Job::Handle h) { return *h.promise().scheduler; }
 }  // namespace
 
@@ -215,7 +217,7 @@ void JobScheduler::AddTimed(const TimedEntry& e) {
         return;
     }
     far_.push_back(e);
-    std::push_heap(far_.begin(), far_.end(), [](const TimedEntry& a, const TimedEntry& b) { return TimedLater(a, b); });
+    std::push_heap(far_.begin(), far_.end(), kTimedLater);
 }
 void JobScheduler::WaitNextFrame(std::uint32_t slot) { nextFrame_.push_back(MakeEntry(slot)); }
 void JobScheduler::WaitEndOfFrame(std::uint32_t slot) { endOfFrame_.push_back(MakeEntry(slot)); }
@@ -260,7 +262,6 @@ void JobScheduler::ResumeFrame() {
     nextFrameDrain_.clear();
 
     const double now = time_.TimeSinceStartPrecise() + kTimeEpsilon;
-    const auto later = [](const TimedEntry& a, const TimedEntry& b) { return TimedLater(a, b); };
     // Everything due: the buckets before now's whole, now's own for what is due in it, and the
     // far heap's front. Waits made while these resume are due later or wait for the next frame.
     const std::int64_t nowBucket = std::max(firstBucket_, std::int64_t(std::floor(now * kBucketsPerSecond)));
@@ -282,13 +283,13 @@ void JobScheduler::ResumeFrame() {
         bucket.resize(kept);
     }
     while (!far_.empty() && far_.front().due <= now) {
-        std::pop_heap(far_.begin(), far_.end(), later);
+        std::pop_heap(far_.begin(), far_.end(), kTimedLater);
         timedDrain_.push_back(far_.back());
         far_.pop_back();
     }
     firstBucket_ = nowBucket;
     while (!far_.empty() && std::floor(far_.front().due * kBucketsPerSecond) < double(firstBucket_ + kRingBuckets)) {
-        std::pop_heap(far_.begin(), far_.end(), later);
+        std::pop_heap(far_.begin(), far_.end(), kTimedLater);
         const TimedEntry e = far_.back();
         far_.pop_back();
         AddTimed(e);

@@ -198,7 +198,7 @@ void PhysicsWorld::Compact() {
     shapes_.resize(w);
     bounds_.resize(w);
     filed_.resize(w);
-    near_.resize(w);
+    near_.resize(w);  // found afresh under the new places by RebuildGrid below
     footprints_.resize(w);
     live_.resize(w);
     state_.resize(w);
@@ -317,7 +317,7 @@ void PhysicsWorld::Refile(std::uint32_t slot) {
     std::vector<std::uint32_t>& fresh = nearScratch_;
     fresh.clear();
     for (std::uint32_t x : queryScratch_)
-        if (x != slot && ((live_[slot] | live_[x]) & kTrigger)) fresh.push_back(x);
+        if (x != slot && EitherTrigger(slot, x)) fresh.push_back(x);
     // Mostly the same neighbours as before: only those that came or went hear of it, so a walker
     // filed again does not touch the lists of all around it.
     std::vector<std::uint32_t>& mine = near_[slot];
@@ -336,6 +336,10 @@ void PhysicsWorld::Refile(std::uint32_t slot) {
     mine.swap(fresh);
 }
 
+bool PhysicsWorld::EitherTrigger(std::uint32_t a, std::uint32_t b) const {
+    return ((live_[a] | live_[b]) & kTrigger) != 0;
+}
+
 void PhysicsWorld::DropNear(std::uint32_t slot) {
     for (std::uint32_t x : near_[slot]) std::erase(near_[x], slot);
     near_[slot].clear();
@@ -349,7 +353,7 @@ void PhysicsWorld::RebuildGrid() {
         queryScratch_.clear();
         grid_.Query(filed_[d], queryScratch_);
         for (std::uint32_t x : queryScratch_) {
-            if (x <= d || !((live_[d] | live_[x]) & kTrigger)) continue;
+            if (x <= d || !EitherTrigger(d, x)) continue;
             near_[d].push_back(x);
             near_[x].push_back(d);
         }
@@ -449,7 +453,7 @@ void PhysicsWorld::FindTriggerPairs() {
             if (!live_[d]) continue;
             const Aabb& box = bounds_[d];
             for (std::uint32_t x : near_[d]) {
-                if (!live_[x] || ((state_[x] & kMoved) && x < d) || !((live_[d] | live_[x]) & kTrigger)) continue;
+                if (!live_[x] || ((state_[x] & kMoved) && x < d) || !EitherTrigger(d, x)) continue;
                 if (box.Overlaps(bounds_[x])) candidates_.emplace_back(std::min(d, x), std::max(d, x));
             }
         }

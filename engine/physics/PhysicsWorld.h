@@ -23,8 +23,9 @@
 // overlapping, one of the two a trigger): a volume that moved within its filed bounds is tested
 // against its neighbours only, and is filed again, and its neighbours found again, once it
 // leaves them. A body that stood clear, with no solid read, added or removed since, is not
-// pushed again. A step's cost follows what moves. A collider's own fields are read when it joins the world and
-// whenever its transform changes; Collider::MarkChanged() asks for a read after changing them.
+// pushed again. A step's cost follows what moves. A collider's own fields are read when it
+// joins the world and whenever its transform changes; Collider::MarkChanged() asks for a read
+// after changing them.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -113,6 +114,8 @@ private:
     void DropNear(std::uint32_t slot);
     // Sizes the grid again for the filed boxes and finds every slot's neighbours.
     void RebuildGrid();
+    // Trigger calls come of a pair only when one of the two is a trigger.
+    bool EitherTrigger(std::uint32_t a, std::uint32_t b) const;
     void FindTriggerPairs();
     void CollectEvents();
     void Dispatch();
