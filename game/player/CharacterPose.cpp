@@ -6,20 +6,24 @@
 
 namespace Game {
 
+static_assert(sizeof(CharacterPose) <= 128, "a pose stays within two cache lines");
+
 void CharacterPose::FindJoints() {
     const engine::Visual* visual = _visual.Get();
     const engine::VisualModel* model = visual ? visual->model.get() : nullptr;
     if (model == jointsOf_) return;
     jointsOf_ = model;
     if (!model) return;
-    body_.index = model->Joint("Body"), head_.index = model->Joint("Head");
-    armL_.index = model->Joint("ArmL"), armR_.index = model->Joint("ArmR");
-    legL_.index = model->Joint("LegL"), legR_.index = model->Joint("LegR");
+    static constexpr const char* kNames[kLimbs] = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+    for (int limb = 0; limb < kLimbs; ++limb) {
+        const int joint = model->Joint(kNames[limb]);
+        joints_[limb] = joint >= 0 && joint <= INT8_MAX ? std::int8_t(joint) : std::int8_t(-1);
+    }
 }
 
-void CharacterPose::Turn(engine::Visual& visual, Joint& joint, float xDegrees, float yDegrees, float zDegrees) {
-    // Written every time, kept turn or not: the visual's pose may have been reset since.
-    if (joint.index >= 0) visual.SetJointRotation(joint.index, joint.turn.Turn(xDegrees, yDegrees, zDegrees));
+void CharacterPose::Turn(engine::Visual& visual, Limb limb, const engine::Quaternion& rotation) const {
+    // Written every time: the visual's pose may have been reset since.
+    if (joints_[limb] >= 0) visual.SetJointRotation(joints_[limb], rotation);
 }
 
 CharacterPose::Pose CharacterPose::CurrentPose() const {
@@ -54,8 +58,9 @@ void CharacterPose::Apply(Pose pose, float phase) {
     const bool walking = pose == Pose::Walk || pose == Pose::CarryWalk;
     const bool carrying = pose == Pose::Carry || pose == Pose::CarryWalk;
     const float legs = walking ? _swing * s : 0;
-    Turn(*visual, legL_, legs, 0, 0);
-    Turn(*visual, legR_, -legs, 0, 0);
+    const HalfTurn legTurn = HalfTurn::Of(legs);
+    Turn(*visual, kLegL, JointTurn(legTurn, {}, {}));
+    Turn(*visual, kLegR, JointTurn(legTurn.Mirrored(), {}, {}));
     // Positive x swings a hanging limb backwards: the arms go against the legs.
     float armL = -legs * 0.8f, armR = legs * 0.8f, spreadL = -6, spreadR = 6;
     float bodyPitch = walking ? 4 : 0, bodyRoll = walking ? 0 : 1.8f * s, headYaw = walking ? 0 : 6 * c;
@@ -69,10 +74,29 @@ void CharacterPose::Apply(Pose pose, float phase) {
         bodyPitch = 14;
         headYaw = 0;
     }
-    Turn(*visual, armL_, armL, 0, spreadL);
-    Turn(*visual, armR_, armR, 0, spreadR);
-    Turn(*visual, body_, bodyPitch, walking ? 5 * s : 0, bodyRoll);
-    Turn(*visual, head_, 0, headYaw, 0);
+    // The arms mostly mirror each other or swing together: one sine then serves both. The
+    // spreads and the body's pitch take a few fixed angles, turned once.
+    struct Fixed {
+        float degrees;
+        HalfTurn turn;
+    };
+    static const Fixed kFixed[] = {{-6, HalfTurn::Of(-6)}, {-2, HalfTurn::Of(-2)}, {4, HalfTurn::Of(4)},
+                                   {-3, HalfTurn::Of(-3)}, {14, HalfTurn::Of(14)}};
+    const auto turnOf = [](float angle) {
+        for (const Fixed& f : kFixed) {
+            if (angle == f.degrees) return f.turn;
+            if (angle == -f.degrees) return f.turn.Mirrored();
+        }
+        return HalfTurn::Of(angle);
+    };
+    const auto other = [&](float angle, float first, HalfTurn firstTurn) {
+        return angle == first ? firstTurn : angle == -first ? firstTurn.Mirrored() : turnOf(angle);
+    };
+    const HalfTurn armTurnL = turnOf(armL), spreadTurnL = turnOf(spreadL);
+    Turn(*visual, kArmL, JointTurn(armTurnL, {}, spreadTurnL));
+    Turn(*visual, kArmR, JointTurn(other(armR, armL, armTurnL), {}, other(spreadR, spreadL, spreadTurnL)));
+    Turn(*visual, kBody, JointTurn(turnOf(bodyPitch), HalfTurn::Of(walking ? 5 * s : 0), HalfTurn::Of(bodyRoll)));
+    Turn(*visual, kHead, JointTurn({}, HalfTurn::Of(headYaw), {}));
     // Two bobs a stride; standing, a breath.
     visual->poseOffset = {0, walking ? 0.04f * std::fabs(s) : 0.01f * (1 + c), 0};
 }

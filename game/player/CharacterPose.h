@@ -7,6 +7,8 @@
 //   auto& pose = root.AddComponent<Game::CharacterPose>();
 //   pose._animator = &animator;
 //   pose._visual = &modelVisual;   // a model with "Body", "Head", "ArmL", "ArmR", "LegL", "LegR"
+#include <cstdint>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,7 +19,7 @@ namespace Game {
 
 class CharacterPose : public engine::Component {
 public:
-    enum class Pose { Idle, Walk, Carry, CarryWalk, Clean };
+    enum class Pose : std::uint8_t { Idle, Walk, Carry, CarryWalk, Clean };
 
     void Update() override;
     // The pose of the animator's current state.
@@ -34,16 +36,13 @@ public:
     float _swing = 32;         // degrees the legs swing while walking
 
 private:
-    // A joint of the model and its turn, kept from frame to frame.
-    struct Joint {
-        int index = -1;
-        JointTurn turn;
-    };
+    enum Limb { kBody, kHead, kArmL, kArmR, kLegL, kLegR, kLimbs };
     void FindJoints();
-    static void Turn(engine::Visual& visual, Joint& joint, float xDegrees, float yDegrees, float zDegrees);
+    void Turn(engine::Visual& visual, Limb limb, const engine::Quaternion& rotation) const;
 
+    // A crowd's figures all pose every frame: what a pose keeps stays within two cache lines.
     const engine::VisualModel* jointsOf_ = nullptr;
-    Joint body_, head_, armL_, armR_, legL_, legR_;
+    std::int8_t joints_[kLimbs] = {-1, -1, -1, -1, -1, -1};  // the model's joint per limb, or -1
     float phase_ = 0;
     Pose applied_ = Pose::Idle;
 };

@@ -1,25 +1,32 @@
 #pragma once
 // A joint's rotation from Euler angles (degrees, applied z, then x, then y, as Quaternion::Euler),
-// in float and remembering each axis: a pose driver turns every joint every frame, most axes keep
-// their angle (a spread arm, a standing figure's legs), and only an axis whose angle moved costs
-// a sine again. Drawing only: agrees with Quaternion::Euler to float rounding, not to the bit.
+// in float, built from each axis's half-angle sine and cosine. A pose driver turns every joint
+// every frame: it reuses one pair for a mirrored limb (the sine negated) and pays no sine for an
+// axis at zero. Nothing is kept between turns, so a crowd's figures cost no memory traffic for
+// it. Drawing only: agrees with Quaternion::Euler to float rounding, not to the bit.
 //
-//   Game::JointTurn arm;
-//   visual.SetJointRotation(armJoint, arm.Turn(swing, 0, spread));
+//   const Game::HalfTurn swing = Game::HalfTurn::Of(legs);
+//   visual.SetJointRotation(legL, Game::JointTurn(swing, {}, {}));
+//   visual.SetJointRotation(legR, Game::JointTurn(swing.Mirrored(), {}, {}));
 #include "engine/math/Quaternion.h"
 
 namespace Game {
 
-class JointTurn {
-public:
-    engine::Quaternion Turn(float xDegrees, float yDegrees, float zDegrees);
+struct HalfTurn {
+    float sin = 0, cos = 1;  // of half the angle; the default is no turn
 
-private:
-    float degrees_[3] = {0, 0, 0};
-    // Of the half angles, which the quaternion is made of.
-    float sin_[3] = {0, 0, 0};
-    float cos_[3] = {1, 1, 1};
-    engine::Quaternion rotation_ = engine::Quaternion::Identity;
+    static HalfTurn Of(float degrees);
+    // The same turn the other way.
+    HalfTurn Mirrored() const { return {-sin, cos}; }
 };
+
+inline engine::Quaternion JointTurn(HalfTurn x, HalfTurn y, HalfTurn z) {
+    const float sx = x.sin, cx = x.cos, sy = y.sin, cy = y.cos, sz = z.sin, cz = z.cos;
+    // qy * qx * qz expanded, as Quaternion::Euler does in double.
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz, cy * cx * cz + sy * sx * sz};
+}
+inline engine::Quaternion JointTurn(float xDegrees, float yDegrees, float zDegrees) {
+    return JointTurn(HalfTurn::Of(xDegrees), HalfTurn::Of(yDegrees), HalfTurn::Of(zDegrees));
+}
 
 }  // namespace Game

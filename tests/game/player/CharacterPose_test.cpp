@@ -18,31 +18,21 @@ using engine::Quaternion;
 using engine::Vector3;
 using Pose = Game::CharacterPose::Pose;
 
-// Each row turns one joint through its angles in order; every turn must agree with the
-// double-precision Euler, whatever the turns before it left behind.
-TEST(JointTurnTest, AgreesWithEulerWhateverCameBefore) {
-    struct Row {
-        std::string name;
-        std::vector<Vector3> angles;
+// Every turn must agree with the double-precision Euler, and a mirrored half turn with the
+// angle negated.
+TEST(JointTurnTest, AgreesWithEuler) {
+    const std::vector<Vector3> angles = {
+        {0, 0, 0},    {30, 0, 0},     {0, 40, 0},    {0, 0, -25},  {12, -35, 7},     {-62, 170, 2},
+        {-58, 5, -6}, {14, 3, -1.8f}, {360, 0, 0},   {0, 450, 0},  {-720, 0, 90},    {-0.0f, 0, 0},
     };
-    const std::vector<Row> rows = {
-        {"rest", {{0, 0, 0}, {0, 0, 0}}},
-        {"one axis at a time", {{30, 0, 0}, {0, 40, 0}, {0, 0, -25}, {0, 0, 0}}},
-        {"all three", {{12, -35, 7}, {-62, 170, 2}}},
-        {"one axis moves, the others keep", {{-62, 0, 2}, {-58, 0, 2}, {-58, 0, -6}, {-58, 5, -6}}},
-        {"the same angles again", {{14, 3, -1.8f}, {14, 3, -1.8f}, {14, 3, -1.8f}}},
-        {"back to rest after a swing", {{32, 0, 0}, {-32, 0, 0}, {0, 0, 0}}},
-        {"whole and more than whole turns", {{360, 0, 0}, {0, 450, 0}, {-720, 0, 90}}},
-        {"negative zero", {{5, 0, 0}, {-0.0f, 0, 0}}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        Game::JointTurn turn;
-        for (const Vector3& a : row.angles) {
-            const Quaternion got = turn.Turn(a.x, a.y, a.z);
-            EXPECT_LT(Quaternion::Angle(got, Quaternion::Euler(a)), 0.01f) << a.x << "," << a.y << "," << a.z;
-            EXPECT_NEAR(Quaternion::Dot(got, got), 1.0f, 1e-5f);
-        }
+    for (const Vector3& a : angles) {
+        SCOPED_TRACE(std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z));
+        const Quaternion got = Game::JointTurn(a.x, a.y, a.z);
+        EXPECT_LT(Quaternion::Angle(got, Quaternion::Euler(a)), 0.01f);
+        EXPECT_NEAR(Quaternion::Dot(got, got), 1.0f, 1e-5f);
+        const Game::HalfTurn x = Game::HalfTurn::Of(a.x), y = Game::HalfTurn::Of(a.y), z = Game::HalfTurn::Of(a.z);
+        const Quaternion mirrored = Game::JointTurn(x.Mirrored(), y.Mirrored(), z.Mirrored());
+        EXPECT_LT(Quaternion::Angle(mirrored, Quaternion::Euler(-a)), 0.01f);
     }
 }
 
@@ -69,8 +59,8 @@ struct Posed {
     }
 };
 
-// A figure keeps its joints' turns from frame to frame; what it shows must still be what a
-// figure posed afresh shows, after any pose, and after its visual's pose was cleared.
+// What a figure shows must be what a figure posed afresh shows, after any pose, and after its
+// visual's pose was cleared.
 TEST(CharacterPoseTest, APoseAfterAnyOtherLooksAsIfWrittenAfresh) {
     const std::vector<Pose> poses = {Pose::Idle, Pose::Walk, Pose::Carry, Pose::CarryWalk, Pose::Clean};
     const std::vector<float> phases = {0, 1.2f, 3.9f};
