@@ -66,6 +66,10 @@ private:
         // On the mesh: the corridor, and the crowd's state of the agent.
         std::unique_ptr<dtPathCorridor> corridor;
         bool placed = false;
+        // Beside `placed`: a walker asks for its destination again every frame, and the check
+        // that it already has it reads these three and nothing more of the record.
+        bool resnap = false;  // destRef belongs to an older mesh
+        bool held = false;    // target cleared by us: arrived or stopped
         bool moving = false;  // has a target the crowd steers to
         Vector3 pos;          // on the mesh
         Vector3 vel;          // as integrated
@@ -103,10 +107,8 @@ private:
         Vector3 tailFrom;  // cached length beyond the last known corner
         float tail = 0;
         bool tailValid = false;
-        bool resnap = false;  // destRef belongs to an older mesh
         bool replan = false;
         bool warp = false;
-        bool held = false;  // target cleared by us: arrived or stopped
         bool arrived = false;
     };
     struct Body {

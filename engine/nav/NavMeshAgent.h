@@ -95,14 +95,15 @@ private:
     // Written by the navigation service.
     NavigationWorld* world_ = nullptr;
     int slot_ = -1;
+    // Beside the request: asking again for the same destination reads only this line.
+    bool pathPending_ = false;
+    bool hasPath_ = false;
     Vector3 requested_;
     Vector3 snappedDestination_;
     Vector3 pathEnd_;
     Vector3 velocity_;
     Vector3 desiredVelocity_;
     float remainingDistance_ = 0;
-    bool pathPending_ = false;
-    bool hasPath_ = false;
     bool isOnNavMesh_ = false;
     NavPathStatus pathStatus_ = NavPathStatus::Invalid;
 };

@@ -9,15 +9,16 @@
 namespace Game {
 
 void HingePose::Prepare(const std::shared_ptr<const engine::VisualModel>& model) {
-    if (stateHashes_.size() != _states.size()) {
-        stateHashes_.clear();
-        for (const State& state : _states) stateHashes_.push_back(engine::Animator::StringToHash(state.name));
+    if (prepared_.size() != _states.size()) {
+        prepared_.clear();
+        for (const State& state : _states) prepared_.push_back({engine::Animator::StringToHash(state.name), state.angle, state.eased});
     }
-    if (jointsOf_ != model || joints_.size() != _hinges.size()) {
-        jointsOf_ = model;
-        joints_.clear();
-        for (const Hinge& h : _hinges) joints_.push_back(model->Joint(h.joint));
-        turned_ = false;
+    if (jointsOf_ != model.get() || turned_.size() != _hinges.size()) {
+        heldModel_ = model;
+        jointsOf_ = model.get();
+        turned_.clear();
+        for (const Hinge& h : _hinges) turned_.push_back({model->Joint(h.joint), {}});
+        turnsKept_ = false;
     }
 }
 
@@ -28,10 +29,10 @@ void HingePose::Update() {
     Prepare(visual->model);
     const engine::AnimatorStateInfo info = animator->GetCurrentStateInfo(0);
     int index = -1;
-    for (std::size_t i = 0; i < stateHashes_.size(); ++i)
-        if (stateHashes_[i] == info.nameHash) index = int(i);
+    for (std::size_t i = 0; i < prepared_.size(); ++i)
+        if (prepared_[i].hash == info.nameHash) index = int(i);
     if (index < 0) return;
-    const State& state = _states[std::size_t(index)];
+    const Prepared& state = prepared_[std::size_t(index)];
     if (!started_) angle_ = state.angle, started_ = true;
     if (index != lastState_) from_ = angle_, lastState_ = index;
     if (state.eased) {
@@ -41,14 +42,14 @@ void HingePose::Update() {
         const float step = _speed * GetTime().DeltaTime();
         angle_ = std::fabs(state.angle - angle_) <= step ? state.angle : angle_ + std::copysign(step, state.angle - angle_);
     }
-    if (!turned_ || angle_ != turnedTo_) {
-        turns_.clear();
-        for (const Hinge& h : _hinges) turns_.push_back(engine::Quaternion::AngleAxis(angle_ * h.sign, h.axis));
+    if (!turnsKept_ || angle_ != turnedTo_) {
+        for (std::size_t i = 0; i < turned_.size(); ++i)
+            turned_[i].turn = engine::Quaternion::AngleAxis(angle_ * _hinges[i].sign, _hinges[i].axis);
         turnedTo_ = angle_;
-        turned_ = true;
+        turnsKept_ = true;
     }
     // Written every frame all the same: the visual's pose may have been reset since.
-    for (std::size_t i = 0; i < joints_.size(); ++i) visual->SetJointRotation(joints_[i], turns_[i]);
+    for (const Turned& t : turned_) visual->SetJointRotation(t.joint, t.turn);
 }
 
 }  // namespace Game

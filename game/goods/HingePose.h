@@ -35,6 +35,33 @@ public:
     void Update() override;
     float Angle() const { return angle_; }
 
+private:
+    // What a frame reads of a state and of a hinge, worked out once rather than every frame:
+    // the states with their names hashed (the scene sets them before the first update), the model's
+    // joints, and the hinges' turns while the angle stays.
+    struct Prepared {
+        int hash = 0;
+        float angle = 0;
+        bool eased = false;
+    };
+    struct Turned {
+        int joint = -1;
+        engine::Quaternion turn;
+    };
+    void Prepare(const std::shared_ptr<const engine::VisualModel>& model);
+
+    // A box stands in every shopper's hands: what a frame reads lies in the component's first
+    // lines and two small blocks, not in the scene's lists and their names.
+    std::vector<Prepared> prepared_;  // per state
+    std::vector<Turned> turned_;      // per hinge
+    const engine::VisualModel* jointsOf_ = nullptr;
+    float turnedTo_ = 0;
+    float angle_ = 0, from_ = 0;
+    int lastState_ = -1;
+    bool turnsKept_ = false;
+    bool started_ = false;
+
+public:
     // Scene-authored.
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::Visual> _visual;
@@ -43,19 +70,7 @@ public:
     float _speed = 400;  // degrees a second towards an angle that is not eased
 
 private:
-    // Worked out once rather than every frame: the state names' hashes (the scene sets the names
-    // before the first update), the model's joints, and the hinges' turns while the angle stays.
-    void Prepare(const std::shared_ptr<const engine::VisualModel>& model);
-
-    std::vector<int> stateHashes_;
-    std::shared_ptr<const engine::VisualModel> jointsOf_;  // held, so another model cannot take its address
-    std::vector<int> joints_;
-    std::vector<engine::Quaternion> turns_;
-    float turnedTo_ = 0;
-    bool turned_ = false;
-    float angle_ = 0, from_ = 0;
-    int lastState_ = -1;
-    bool started_ = false;
+    std::shared_ptr<const engine::VisualModel> heldModel_;  // held, so another model cannot take its address
 };
 
 }  // namespace Game
