@@ -85,6 +85,11 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // Asks the cache for the other objects the next tick will read: the frame loop calls it a
+    // few components ahead of the tick, so that the misses of a crowd's components overlap.
+    // Reads only the component's own members, which the loop asked for earlier still; the
+    // addresses may be stale, as nothing is read through them.
+    virtual void PrefetchTick() const {}
     // Trigger volumes report here, on enabled and disabled components alike.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
@@ -92,6 +97,13 @@ public:
 
 protected:
     Component() = default;
+    // Two lines from `at`, never faulting: nothing is read.
+    static void Prefetch(const void* at) {
+        __builtin_prefetch(at);
+        __builtin_prefetch(static_cast<const char*>(at) + 64);
+    }
+    // The lines a transform's pose lies in.
+    void PrefetchTransform() const;
     void SetExecutionOrder(int order);
 
 private:
@@ -175,6 +187,7 @@ T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 inline Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+inline void Component::PrefetchTransform() const { Prefetch(&gameObject_->GetTransform()); }
 inline const Time& Component::GetTime() const { return scene_->GetTime(); }
 inline const std::string& Component::Name() const { return gameObject_->Name(); }
 inline const std::string& Component::Tag() const { return gameObject_->Tag(); }

@@ -67,6 +67,8 @@ public:
     // A live object's slot holds it from construction to destruction, so the generation alone
     // answers: the check reads the registry's dense generations and nothing else.
     static bool IsAlive(Handle handle) { return detail::Registry().Contains(handle); }
+    // Asks the cache for what IsAlive reads.
+    static void PrefetchAlive(Handle handle) { detail::Registry().PrefetchGeneration(handle.index); }
 
 private:
     Handle handle_;

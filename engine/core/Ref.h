@@ -37,6 +37,14 @@ public:
     T* Get() const { return Object::IsAlive(handle_) ? ptr_ : nullptr; }
     // The address as set, alive or not: only to prefetch, never to read through.
     const void* Unchecked() const { return ptr_; }
+    // Asks the cache for the object's first `lines` cache lines and for what Get reads, reading
+    // neither: a tick can ask for the objects it will go to while another one runs.
+    void Prefetch(int lines = 2) const {
+        Object::PrefetchAlive(handle_);
+        const char* at = reinterpret_cast<const char*>(ptr_);
+        if (at)
+            for (int l = 0; l < lines; ++l) __builtin_prefetch(at + 64 * l);
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -218,14 +218,17 @@ void Scene::RunTicks(int kind) {
     // Components that start ticking during the pass wait for the next one.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Components of a crowd lie all over memory: ask for one a few places ahead while this
-        // one ticks, so that their cache misses overlap instead of coming one after the other.
-        if (i + kPrefetchAhead < count) {
-            if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + kPrefetchAhead])) {
+        // Components of a crowd lie all over memory: ask for one well ahead, and a few places
+        // ahead, once it has come, for what its tick will read, so that their cache misses
+        // overlap instead of coming one after the other.
+        if (i + 2 * kPrefetchAhead < count) {
+            if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + 2 * kPrefetchAhead])) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }
         }
+        if (i + kPrefetchAhead < count)
+            if (const Component* ahead = list.items[i + kPrefetchAhead]) ahead->PrefetchTick();
         Component* c = list.items[i];
         if (!c) continue;
         try {

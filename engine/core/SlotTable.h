@@ -59,6 +59,11 @@ public:
         return h.index - 1u < std::uint32_t(generations_.size()) - 1u && generations_[h.index] == h.generation;
     }
 
+    // Asks the cache for the line Contains will read, reading nothing.
+    void PrefetchGeneration(std::uint32_t index) const {
+        if (index < generations_.size()) __builtin_prefetch(generations_.data() + index);
+    }
+
     // Old handles stop matching, but the slot is not reused until Release: a pool can retire an
     // occupant while code still runs from it and free the slot between passes.
     void Retire(std::uint32_t index) {

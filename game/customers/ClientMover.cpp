@@ -102,6 +102,13 @@ engine::Async ClientMover::WaitBeforeReachedTarget(engine::CancellationToken tok
     if (Client* arrived = client.Get()) arrived->ReachedTarget();
 }
 
+void ClientMover::PrefetchTick() const {
+    _point.Prefetch();
+    _agent.Prefetch();
+    _client.Prefetch(3);  // its inventory lies in the third line
+    PrefetchTransform();
+}
+
 void ClientMover::Update() {
     ClientTargetPoint* point = _point.Get();
     if (!point) return;

@@ -26,6 +26,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void PrefetchTick() const override;
 
     // Frees the held point and takes the first free one of `target`, in list order. Throws
     // InvalidOperationError("Too much clients") when every point is taken.

@@ -24,6 +24,7 @@ public:
     // Throws MissingReferenceError("_camera") when the scene had no main camera at start (or
     // it has gone since); the frame loop logs it and carries on.
     void Update() override;
+    void PrefetchTick() const override { PrefetchTransform(); }
 
     void LookAtCamera();
 

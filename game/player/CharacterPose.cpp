@@ -40,6 +40,12 @@ CharacterPose::Pose CharacterPose::CurrentPose() const {
     return Pose::Idle;
 }
 
+void CharacterPose::PrefetchTick() const {
+    // The state an animator reads and a visual's model and pose both lie past its second line.
+    _animator.Prefetch(3);
+    _visual.Prefetch(3);
+}
+
 void CharacterPose::Update() {
     const Pose pose = CurrentPose();
     const bool walking = pose == Pose::Walk || pose == Pose::CarryWalk;

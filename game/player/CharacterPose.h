@@ -22,6 +22,7 @@ public:
     enum class Pose : std::uint8_t { Idle, Walk, Carry, CarryWalk, Clean };
 
     void Update() override;
+    void PrefetchTick() const override;
     // The pose of the animator's current state.
     Pose CurrentPose() const;
     // Writes the pose at `phase` (radians) into the visual; Update calls it.
