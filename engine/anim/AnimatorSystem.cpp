@@ -37,11 +37,8 @@ void AnimatorSystem::Advance(float deltaTime) {
     for (std::size_t i = 0; i < count; ++i) {
         // A crowd's animators lie all over memory: ask for one a few places ahead while this one
         // steps, so that their cache misses overlap instead of coming one after the other.
-        if (i + kPrefetchAhead < count) {
-            const std::byte* ahead = reinterpret_cast<const std::byte*>(animators_[i + kPrefetchAhead].Unchecked());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+        // Its state may lie in its third line, and its liveness is read first.
+        if (i + kPrefetchAhead < count) animators_[i + kPrefetchAhead].Prefetch(3);
         Animator* a = animators_[i].Get();
         if (!a || !a->IsActiveAndEnabled()) continue;
         try {
