@@ -218,13 +218,15 @@ void Scene::RunTicks(int kind) {
     // Components that start ticking during the pass wait for the next one.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Components of a crowd lie all over memory: ask for one well ahead, and a few places
-        // ahead, once it has come, for what its tick will read, so that their cache misses
-        // overlap instead of coming one after the other.
+        // Components of a crowd lie all over memory: ask for one well ahead (three lines: a
+        // block need not start on a line), and a few places ahead, once it has come, for what
+        // its tick will read, so that their cache misses overlap instead of coming one after
+        // the other.
         if (i + 2 * kPrefetchAhead < count) {
             if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + 2 * kPrefetchAhead])) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
             }
         }
         if (i + kPrefetchAhead < count)

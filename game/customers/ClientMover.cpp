@@ -103,6 +103,7 @@ engine::Async ClientMover::WaitBeforeReachedTarget(engine::CancellationToken tok
 }
 
 void ClientMover::PrefetchTick() const {
+    Prefetch(reinterpret_cast<const char*>(this) + 128);  // the mover's own last lines
     _point.Prefetch();
     _agent.Prefetch();
     _client.Prefetch(3);  // its inventory lies in the third line
