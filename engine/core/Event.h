@@ -97,6 +97,11 @@ public:
     bool HasSubscribers() const { return list_ && list_->Live() > 0; }
     std::size_t SubscriberCount() const { return list_ ? list_->Live() : 0; }
 
+    // Asks the cache for the handler list a raise reads, reading nothing.
+    void Prefetch() const {
+        if (list_) __builtin_prefetch(list_);
+    }
+
 private:
     struct MethodKey {
         unsigned char bytes[2 * sizeof(void*)] = {};

@@ -47,6 +47,7 @@ void ClientMover::SetTarget(ClientTargetPoint& point) {
 
 bool ClientMover::IsEmptyHand() const {
     const Client* client = _client.Get();
+    if (client) inventoryHint_ = client->_inventory.Unchecked();
     return !client || client->IsEmptyHand();
 }
 
@@ -108,11 +109,17 @@ void ClientMover::PrefetchTick() const {
     _agent.Prefetch();
     _client.Prefetch(3);  // its inventory lies in the third line
     PrefetchTransform();
+    // Further than its own objects, where last frame's tick went.
+    if (pointHint_) Prefetch(pointHint_);
+    if (inventoryHint_) Prefetch(inventoryHint_);
+    Moved.Prefetch();
+    Stoped.Prefetch();
 }
 
 void ClientMover::Update() {
     ClientTargetPoint* point = _point.Get();
     if (!point) return;
+    pointHint_ = &point->GetTransform();
     const float distance = (point->Position() - GetTransform().Position()).Magnitude();
     if (_remainingDistance > distance)
         Stop();

@@ -49,6 +49,10 @@ protected:
 private:
     bool IsEmptyHand() const;
 
+    // Where last frame's tick went beyond the objects it holds (the point's transform, the
+    // client's inventory): only asked for ahead, never read through.
+    mutable const void* pointHint_ = nullptr;
+    mutable const void* inventoryHint_ = nullptr;
     // In the order a tick reads them.
     engine::Ref<ClientTargetPoint> _point;
     engine::Ref<engine::NavMeshAgent> _agent;
