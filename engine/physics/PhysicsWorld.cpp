@@ -272,6 +272,10 @@ void PhysicsWorld::Refresh() {
                 __builtin_prefetch(at);
                 __builtin_prefetch(at + 64);
             }
+            // And its entries in the step's own tables, which a slot's turn writes or compares.
+            __builtin_prefetch(&shapes_[ahead], 1);
+            __builtin_prefetch(&bounds_[ahead], 1);
+            __builtin_prefetch(&filed_[ahead]);
         }
         const std::uint32_t slot = queued_[k];
         state_[slot] &= std::uint8_t(~kQueued);
