@@ -11,7 +11,8 @@ namespace Game {
 void HingePose::Prepare(const std::shared_ptr<const engine::VisualModel>& model) {
     if (prepared_.size() != _states.size()) {
         prepared_.clear();
-        for (const State& state : _states) prepared_.push_back({engine::Animator::StringToHash(state.name), state.angle, state.eased});
+        for (const State& state : _states)
+            prepared_.push_back({engine::Animator::StringToHash(state.name), state.angle, state.eased});
     }
     if (jointsOf_ != model.get() || turned_.size() != _hinges.size()) {
         heldModel_ = model;

@@ -37,8 +37,8 @@ public:
 
 private:
     // What a frame reads of a state and of a hinge, worked out once rather than every frame:
-    // the states with their names hashed (the scene sets them before the first update), the model's
-    // joints, and the hinges' turns while the angle stays.
+    // the states with their names hashed (the scene sets them before the first update), the
+    // model's joints, and the hinges' turns while the angle stays.
     struct Prepared {
         int hash = 0;
         float angle = 0;
