@@ -84,4 +84,35 @@ TEST(CharacterPoseTest, APoseAfterAnyOtherLooksAsIfWrittenAfresh) {
                 }
 }
 
+// The two sides of a figure: the right limbs are the left ones mirrored (the swing and the
+// spread turned the other way), except the arms under a load, which hold the same swing.
+TEST(CharacterPoseTest, TheRightLimbsMirrorTheLeftOnes) {
+    struct Row {
+        Pose pose;
+        bool armsSwingTogether;
+    };
+    const std::vector<Row> rows = {
+        {Pose::Idle, false}, {Pose::Walk, false}, {Pose::Carry, true}, {Pose::CarryWalk, true}, {Pose::Clean, false},
+    };
+    // Negating the x and z angles of a turn about x and z negates the quaternion's x and z.
+    const auto mirrored = [](Quaternion q) { return Quaternion{-q.x, q.y, -q.z, q.w}; };
+    // The same about x, the other way about z.
+    const auto spreadOnly = [](Quaternion q) { return Quaternion{q.x, -q.y, -q.z, q.w}; };
+    for (const Row& row : rows)
+        for (float phase : {0.4f, 1.9f, 4.4f}) {
+            SCOPED_TRACE("pose " + std::to_string(int(row.pose)) + " at " + std::to_string(phase));
+            Posed figure;
+            figure.pose->Apply(row.pose, phase);
+            const auto joint = [&](const char* name) { return figure.visual->JointRotation(figure.visual->model->Joint(name)); };
+            EXPECT_LT(Quaternion::Angle(joint("LegR"), mirrored(joint("LegL"))), 0.01f);
+            const Quaternion armR = joint("ArmR"), armL = joint("ArmL");
+            if (row.armsSwingTogether)
+                EXPECT_LT(Quaternion::Angle(armR, spreadOnly(armL)), 0.01f);
+            else if (row.pose != Pose::Clean)
+                EXPECT_LT(Quaternion::Angle(armR, mirrored(armL)), 0.01f);
+            else  // scrubbing: the arms swing against each other about a common reach
+                EXPECT_GT(Quaternion::Angle(armR, armL), 1.0f);
+        }
+}
+
 }  // namespace
