@@ -1,6 +1,7 @@
 // Scene objects, transforms, lookup, templates and weak references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -254,4 +255,47 @@ TEST(Ref, ReadsEmptyOnceTheObjectIsGone) {
     fresh.AddComponent<Derived>();
     EXPECT_FALSE(ref);
     EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+namespace {
+// Counts, in one shared log, the asks ahead and the ticks of a crowd of walkers.
+struct Asking : Component {
+    explicit Asking(std::vector<std::string>& log, int id) : log_(log), id_(id) {}
+    void PrefetchTick() const override { log_.push_back("ask " + std::to_string(id_)); }
+    void Update() override { log_.push_back("tick " + std::to_string(id_)); }
+    std::vector<std::string>& log_;
+    int id_;
+};
+// Ticks, but has nothing to ask for.
+struct Silent : Component {
+    void Update() override {}
+};
+}  // namespace
+
+// The frame ticks ask a component for what its tick will read before the tick, and only once a
+// frame; a crowd's every member but the first few is asked, components of other types between
+// them or not.
+TEST(Ticks, AComponentIsAskedAheadOfItsTickOnceAFrame) {
+    Scene scene;
+    std::vector<std::string> log;
+    constexpr int kWalkers = 40;
+    for (int i = 0; i < kWalkers; ++i) {
+        GameObject& o = scene.CreateObject("walker");
+        o.AddComponent<Asking>(log, i);
+        if (i % 3 == 0) o.AddComponent<Silent>();
+    }
+    scene.Step(0.01f);
+    log.clear();
+    scene.Step(0.01f);
+    int asked = 0;
+    for (int i = 0; i < kWalkers; ++i) {
+        const auto ask = std::find(log.begin(), log.end(), "ask " + std::to_string(i));
+        const auto tick = std::find(log.begin(), log.end(), "tick " + std::to_string(i));
+        ASSERT_NE(tick, log.end()) << i;
+        if (ask == log.end()) continue;
+        ++asked;
+        EXPECT_LT(ask, tick) << i;
+        EXPECT_EQ(std::count(log.begin(), log.end(), *ask), 1) << i;
+    }
+    EXPECT_GE(asked, kWalkers - 8);
 }
