@@ -9,6 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -282,12 +283,7 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
     for (std::size_t k = 0; k < count; ++k) {
         // Slots are reused as they come free, so the running ones lie in no order: ask for one
         // a few places ahead while this one steps.
-        if (k + 4 < count) {
-            const auto* at = reinterpret_cast<const char*>(&slots_[running_[k + 4].index]);
-            __builtin_prefetch(at);
-            __builtin_prefetch(at + 64);
-            __builtin_prefetch(at + 128);
-        }
+        if (k + 4 < count) PrefetchLines(&slots_[running_[k + 4].index], 3);
         const Entry entry = running_[k];
         const Slot* s = Find(entry.index, entry.generation);
         if (!s || s->nested) continue;

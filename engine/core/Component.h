@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 #include "engine/jobs/Job.h"
 
 namespace engine {
@@ -97,11 +98,8 @@ public:
 
 protected:
     Component() = default;
-    // Two lines from `at`, never faulting: nothing is read.
-    static void Prefetch(const void* at) {
-        __builtin_prefetch(at);
-        __builtin_prefetch(static_cast<const char*>(at) + 64);
-    }
+    // Two lines from `at` (engine::PrefetchLines), for a PrefetchTick.
+    static void Prefetch(const void* at) { PrefetchLines(at); }
     // The lines a transform's pose lies in.
     void PrefetchTransform() const;
     void SetExecutionOrder(int order);

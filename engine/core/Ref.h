@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -41,9 +42,7 @@ public:
     // neither: a tick can ask for the objects it will go to while another one runs.
     void Prefetch(int lines = 2) const {
         Object::PrefetchAlive(handle_);
-        const char* at = reinterpret_cast<const char*>(ptr_);
-        if (at)
-            for (int l = 0; l < lines; ++l) __builtin_prefetch(at + 64 * l);
+        PrefetchLines(ptr_, lines);
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

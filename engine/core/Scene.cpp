@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/LargePages.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -222,13 +223,7 @@ void Scene::RunTicks(int kind) {
         // block need not start on a line), and a few places ahead, once it has come, for what
         // its tick will read, so that their cache misses overlap instead of coming one after
         // the other.
-        if (i + 2 * kPrefetchAhead < count) {
-            if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + 2 * kPrefetchAhead])) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(ahead + 128);
-            }
-        }
+        if (i + 2 * kPrefetchAhead < count) PrefetchLines(list.items[i + 2 * kPrefetchAhead], 3);
         if (i + kPrefetchAhead < count)
             if (const Component* ahead = list.items[i + kPrefetchAhead]) ahead->PrefetchTick();
         Component* c = list.items[i];

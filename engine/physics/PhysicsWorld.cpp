@@ -8,6 +8,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/CharacterBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
@@ -264,18 +265,12 @@ void PhysicsWorld::Refresh() {
         // collider, its object and pose) while this one is read, so that the misses overlap.
         if (k + kPrefetchAhead < queued_.size()) {
             const std::uint32_t ahead = queued_[k + kPrefetchAhead];
-            if (const auto* at = reinterpret_cast<const char*>(colliders_[ahead].collider)) {
-                __builtin_prefetch(at);
-                __builtin_prefetch(at + 64);
-            }
-            if (const auto* at = reinterpret_cast<const char*>(objects_[ahead])) {
-                __builtin_prefetch(at);
-                __builtin_prefetch(at + 64);
-            }
+            PrefetchLines(colliders_[ahead].collider);
+            PrefetchLines(objects_[ahead]);
             // And its entries in the step's own tables, which a slot's turn writes or compares.
-            __builtin_prefetch(&shapes_[ahead], 1);
-            __builtin_prefetch(&bounds_[ahead], 1);
-            __builtin_prefetch(&filed_[ahead]);
+            PrefetchLines(&shapes_[ahead], 1, true);
+            PrefetchLines(&bounds_[ahead], 1, true);
+            PrefetchLines(&filed_[ahead], 1);
         }
         const std::uint32_t slot = queued_[k];
         state_[slot] &= std::uint8_t(~kQueued);
@@ -377,11 +372,7 @@ void PhysicsWorld::StepBodies() {
             if (live_[i] == kPresent) all.push_back(i);
     }
     for (std::size_t k = 0; k < bodies_.size(); ++k) {
-        if (k + kPrefetchAhead < bodies_.size()) {
-            const auto* at = reinterpret_cast<const char*>(bodies_[k + kPrefetchAhead]);
-            __builtin_prefetch(at);
-            __builtin_prefetch(at + 64);
-        }
+        if (k + kPrefetchAhead < bodies_.size()) PrefetchLines(bodies_[k + kPrefetchAhead]);
         CharacterBody* body = bodies_[k];
         if (!body->IsActiveAndEnabled() || body->GetGameObject().IsDestroyQueued()) continue;
         Vector3 c;

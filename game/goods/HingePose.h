@@ -54,7 +54,7 @@ private:
     // lines and two small blocks, not in the scene's lists and their names.
     std::vector<Prepared> prepared_;  // per state
     std::vector<Turned> turned_;      // per hinge
-    const engine::VisualModel* jointsOf_ = nullptr;
+    const engine::VisualModel* jointsOf_ = nullptr;  // heldModel_'s address, beside what a frame reads
     float turnedTo_ = 0;
     float angle_ = 0, from_ = 0;
     int lastState_ = -1;

@@ -25,8 +25,5 @@ inline engine::Quaternion JointTurn(HalfTurn x, HalfTurn y, HalfTurn z) {
     // qy * qx * qz expanded, as Quaternion::Euler does in double.
     return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz, cy * cx * cz + sy * sx * sz};
 }
-inline engine::Quaternion JointTurn(float xDegrees, float yDegrees, float zDegrees) {
-    return JointTurn(HalfTurn::Of(xDegrees), HalfTurn::Of(yDegrees), HalfTurn::Of(zDegrees));
-}
 
 }  // namespace Game

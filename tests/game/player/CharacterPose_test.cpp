@@ -27,10 +27,10 @@ TEST(JointTurnTest, AgreesWithEuler) {
     };
     for (const Vector3& a : angles) {
         SCOPED_TRACE(std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z));
-        const Quaternion got = Game::JointTurn(a.x, a.y, a.z);
+        const Game::HalfTurn x = Game::HalfTurn::Of(a.x), y = Game::HalfTurn::Of(a.y), z = Game::HalfTurn::Of(a.z);
+        const Quaternion got = Game::JointTurn(x, y, z);
         EXPECT_LT(Quaternion::Angle(got, Quaternion::Euler(a)), 0.01f);
         EXPECT_NEAR(Quaternion::Dot(got, got), 1.0f, 1e-5f);
-        const Game::HalfTurn x = Game::HalfTurn::Of(a.x), y = Game::HalfTurn::Of(a.y), z = Game::HalfTurn::Of(a.z);
         const Quaternion mirrored = Game::JointTurn(x.Mirrored(), y.Mirrored(), z.Mirrored());
         EXPECT_LT(Quaternion::Angle(mirrored, Quaternion::Euler(-a)), 0.01f);
     }
