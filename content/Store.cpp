@@ -298,6 +298,10 @@ void BuildStore(engine::Scene& scene, const StoreData& data, StoreScene& out) {
         Build build{s, data, out, {}};
         for (Step step : kSteps) step(build);
     });
+    // What the save opened is switched on now, before the navigation bake, rather than at the
+    // zones' first Start, which would make the bake run again on the first frame.
+    for (const StoreZone& z : out.zones)
+        if (Game::ZoneActivation* zone = z.zone.Get(); zone && zone->IsActiveAndEnabled()) zone->RestoreOpened();
 }
 
 }  // namespace content

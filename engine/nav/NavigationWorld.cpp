@@ -22,6 +22,7 @@ struct NavigationWorld::Impl {
     nav_detail::NavPathfinder pathfinder;
     nav_detail::AgentCrowd crowd;
     double buildMilliseconds = 0;
+    int builds = 0;
     int polygonCount = 0;
     std::vector<Vector3> cornerScratch;
     std::vector<dtPolyRef> pathScratch;
@@ -78,6 +79,7 @@ void NavigationWorld::MarkDirty() { impl_->dirty = true; }
 bool NavigationWorld::IsDirty() const { return impl_->dirty; }
 bool NavigationWorld::IsBuilt() const { return impl_->mesh != nullptr; }
 double NavigationWorld::LastBuildMilliseconds() const { return impl_->buildMilliseconds; }
+int NavigationWorld::BuildCount() const { return impl_->builds; }
 int NavigationWorld::PolygonCount() const { return impl_->polygonCount; }
 int NavigationWorld::AgentCount() const { return impl_->crowd.Count(); }
 int NavigationWorld::CrowdCapacity() const { return impl_->crowd.Capacity(); }
@@ -86,6 +88,7 @@ bool NavigationWorld::Build() {
     Impl& m = *impl_;
     // A failed build is not retried until something changes.
     m.dirty = false;
+    ++m.builds;
     std::vector<NavBox> floors = m.floors, obstacles = m.obstacles;
     std::vector<NavSurface*> surfaces;
     std::vector<NavObstacle*> blockers;

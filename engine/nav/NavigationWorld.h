@@ -41,6 +41,8 @@ public:
     bool Build();
     bool IsBuilt() const;
     double LastBuildMilliseconds() const;
+    // Bakes run so far, failed ones included: a bake costs the most of anything the world does.
+    int BuildCount() const;
     int PolygonCount() const;
 
     // Corners of the path between the mesh points nearest `from` and `to`, both included. True

@@ -19,6 +19,14 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 void ZoneActivation::Start() {
+    RestoreOpened();
+    UpdatePriceText();
+    if (MoneyManager* manager = moneyManager.Get()) manager->UpdateMoneyUI();
+}
+
+void ZoneActivation::RestoreOpened() {
+    if (restored_) return;
+    restored_ = true;
     interactableObjectPrefsKey = ActiveKey(*this, interactableObject, "_active", "interactableObject");
     interactableObject2PrefsKey = ActiveKey(*this, interactableObject2, "_active2", "interactableObject2");
     DeactivePrefsKey = ActiveKey(*this, DeactiveObject, "_active", "DeactiveObject");
@@ -28,9 +36,6 @@ void ZoneActivation::Start() {
     if (!interactableObjectPrefsKey.empty()) (void)store.GetInt(interactableObjectPrefsKey, 0);
     if (!interactableObject2PrefsKey.empty()) (void)store.GetInt(interactableObject2PrefsKey, 0);
     isOpen = !DeactivePrefsKey.empty() && store.GetInt(DeactivePrefsKey, 0) == 1;
-
-    UpdatePriceText();
-    if (MoneyManager* manager = moneyManager.Get()) manager->UpdateMoneyUI();
 
     // Restored silently: no effects, sound or Spawned.
     if (isOpen) {

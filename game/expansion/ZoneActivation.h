@@ -30,6 +30,9 @@ public:
     engine::Event<GoodsHolder*> Spawned;
 
     void Start() override;
+    // Reads the saved opened state and, if open, switches the store parts on silently. Once; the
+    // store's build calls it so that the navigation bake already sees what the save opened.
+    void RestoreOpened();
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
     // A payment cut short gives back the promise of what it has not taken.
@@ -58,9 +61,9 @@ private:
     engine::Job PayForArea();
     void UpdatePriceText();
     bool paying_ = false;
+    bool restored_ = false;
     void PlayOpenEffects();
     void SaveOpened();
-
 };
 
 }  // namespace Game

@@ -151,7 +151,8 @@ TEST(WholeStore, EveryPlaceIsReachableFromTheEntranceBeforeAndAfterEverythingOpe
 }
 
 // Shelves bought in an earlier run are among the shoppers' choice again after a restart, and
-// the arrivals grow with them.
+// the arrivals grow with them. They are back as soon as the store is built, so that the one
+// bake after the build already holds them and the first frames do not bake again.
 TEST(WholeStore, ARestartPutsTheShelvesBoughtBeforeBackAmongTheShoppersChoice) {
     Store first;
     ASSERT_FALSE(first.data.clients.growth.empty());
@@ -166,7 +167,14 @@ TEST(WholeStore, ARestartPutsTheShelvesBoughtBeforeBackAmongTheShoppersChoice) {
     engine::Scene scene;
     content::StoreScene again;
     content::BuildStore(scene, first.data, again);
+    int open = 0;
+    for (const content::StoreShelf& s : again.shelves) open += s.IsOpen();
+    EXPECT_EQ(open, 4) << "open before the first frame";
+    auto& nav = scene.Service<engine::NavigationWorld>();
+    ASSERT_TRUE(nav.Build());
     for (int i = 0; i < 6; ++i) scene.Step(kDt);
+    EXPECT_FALSE(nav.IsDirty()) << "nothing left for a second bake";
+    EXPECT_EQ(nav.BuildCount(), 1);
     EXPECT_EQ(again.spawner->ShelfCount(), 4) << "the mouse shelf and the three bought";
     EXPECT_EQ(again.spawner->_maxClients, first.store.spawner->_maxClients);
 }
