@@ -29,10 +29,7 @@ void PointStaffControllerBase::EnsureSlots() {
 
 void PointStaffControllerBase::UpdateWaypointsIfRequired() {
     EnsureSlots();
-    for (std::size_t group = 0; group < lines_.size(); ++group) {
-        const StaffLine line = lines_[group];
-        if (IsOpen(line)) FillRouteGroup(waypoints, 3 + 3 * group, {LoadingPoint(line), WayMid.Get(), UnloadingPoint(line)});
-    }
+    for (std::size_t group = 0; group < lines_.size(); ++group) FillLineGroup(waypoints, 3 + 3 * group, *this, lines_[group]);
 }
 
 void PointStaffControllerBase::Update() {

@@ -159,10 +159,7 @@ void StaffCharacterBase::UpdateWaypointsIfRequired() {
         waypoints.resize(kRouteSlots);
     }
     FillRouteGroup(waypoints, 0, {WayMid.Get(), MouseSpawner.Get(), Mouse.Get()});
-    for (std::size_t i = 0; i < kStaffLineCount; ++i) {
-        const auto line = StaffLine(i);
-        if (IsOpen(line)) FillRouteGroup(waypoints, 3 + 3 * i, {LoadingPoint(line), WayMid.Get(), UnloadingPoint(line)});
-    }
+    for (std::size_t i = 0; i < kStaffLineCount; ++i) FillLineGroup(waypoints, 3 + 3 * i, *this, StaffLine(i));
     GoToWaypoint(currentWaypointIndex);
 }
 

@@ -35,4 +35,10 @@ void FillRouteGroup(RouteSlots& route, std::size_t first, const std::array<engin
     }
 }
 
+void FillLineGroup(RouteSlots& route, std::size_t first, const StaffRouteNodes& nodes, StaffLine line) {
+    if (route[first] && route[first + 1] && route[first + 2]) return;
+    if (nodes.IsOpen(line))
+        FillRouteGroup(route, first, {nodes.LoadingPoint(line), nodes.WayMid.Get(), nodes.UnloadingPoint(line)});
+}
+
 }  // namespace Game

@@ -46,5 +46,9 @@ struct StaffRouteNodes {
 // Puts `nodes` into the empty slots among route[first], route[first + 1], route[first + 2];
 // set slots are left alone. The route must hold those slots.
 void FillRouteGroup(RouteSlots& route, std::size_t first, const std::array<engine::Transform*, 3>& nodes);
+// The same for a line's group (its loading point, the middle point, its unloading point), while
+// the line is open. Every route asks for every line each frame: a filled group costs its three
+// slot checks and nothing more.
+void FillLineGroup(RouteSlots& route, std::size_t first, const StaffRouteNodes& nodes, StaffLine line);
 
 }  // namespace Game
