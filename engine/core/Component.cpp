@@ -16,6 +16,12 @@ void Component::SetExecutionOrder(int order) {
     if (gameObject_) gameObject_->triggerListenersValid_ = false;
 }
 
+void Component::SetWantsTriggerStay(bool wants) {
+    if (!(ticks_ & kOwnsTriggerStay) || wants == HasTriggerStay()) return;
+    ticks_ = std::uint8_t(wants ? ticks_ | kTriggerStay : ticks_ & ~unsigned(kTriggerStay));
+    if (gameObject_) gameObject_->triggerListenersValid_ = false;
+}
+
 namespace {
 // The fields each component has reported missing (the game thread only).
 std::unordered_map<const Component*, std::vector<std::string>>& Reported() {

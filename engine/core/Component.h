@@ -53,8 +53,12 @@ public:
     int ExecutionOrder() const { return executionOrder_; }
     // The type overrides one of the trigger calls; physics skips the others.
     bool HasTriggerCalls() const { return (ticks_ & kTriggerCalls) != 0; }
-    // The type overrides the stay call, which comes every step an overlap lasts.
+    // The type overrides the stay call, which comes every step an overlap lasts, and wants it.
     bool HasTriggerStay() const { return (ticks_ & kTriggerStay) != 0; }
+    // A component whose stay call has nothing left to do says so, and its overlaps stop costing
+    // a call every step; saying it wants the call again brings it back from the next step.
+    // Only a type that overrides the stay call can want it.
+    void SetWantsTriggerStay(bool wants);
 
     template <class T>
     T* GetComponent() const;
@@ -108,7 +112,14 @@ private:
     friend class Scene;
     friend class GameObject;
 
-    enum Tick : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerCalls = 8, kTriggerStay = 16 };
+    enum Tick : unsigned {
+        kUpdate = 1,
+        kFixedUpdate = 2,
+        kLateUpdate = 4,
+        kTriggerCalls = 8,
+        kTriggerStay = 16,
+        kOwnsTriggerStay = 32,
+    };
     template <class T>
     static constexpr unsigned TicksOf();
 
@@ -170,7 +181,7 @@ constexpr unsigned Component::TicksOf() {
     if constexpr (detail::IsOwnTick<decltype(&T::FixedUpdate)>::value) t |= kFixedUpdate;
     if constexpr (detail::IsOwnTick<decltype(&T::LateUpdate)>::value) t |= kLateUpdate;
     if constexpr (detail::OwnsTriggerCalls<T>()) t |= kTriggerCalls;
-    if constexpr (detail::OwnsTriggerStay<T>()) t |= kTriggerStay;
+    if constexpr (detail::OwnsTriggerStay<T>()) t |= kTriggerStay | kOwnsTriggerStay;
     return t;
 }
 

@@ -39,6 +39,8 @@ void ZoneActivation::RestoreOpened() {
 
     // Restored silently: no effects, sound or Spawned.
     if (isOpen) {
+        // An open zone never sells again; what stands on its square stays in its volume for good.
+        SetWantsTriggerStay(false);
         SetActive(interactableObject, true);
         SetActive(interactableObject2, true);
         SetActive(DeactiveObject, false);
@@ -60,6 +62,7 @@ void ZoneActivation::OnTriggerStay(engine::Collider& other) {
     MoneyManager* manager = moneyManager.Get();
     if (!manager || manager->Spendable() < areaPrice) return;
     isOpen = true;
+    SetWantsTriggerStay(false);
     manager->Promise(areaPrice);
     paying_ = true;
     // Written before the first charge, so the flush of that charge stores the zone as open too.

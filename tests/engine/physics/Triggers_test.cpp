@@ -415,6 +415,22 @@ TEST_F(Triggers, ListenerChangesMidGameAreHeardInOrder) {
         {"a side whose listener asks to go earlier hears first",
          [](Scene&, GameObject&, GameObject& visitor) { visitor.GetComponent<Listener>()->Reorder(-5); },
          {"V1.Stay", "Z1.Stay"}},
+        {"a listener that no longer wants the stay call is not told",
+         [](Scene&, GameObject&, GameObject& visitor) { visitor.GetComponent<Listener>()->SetWantsTriggerStay(false); },
+         {"Z1.Stay"}},
+        {"neither side wanting it: nothing is told",
+         [](Scene&, GameObject& zone, GameObject& visitor) {
+             zone.GetComponent<Listener>()->SetWantsTriggerStay(false);
+             visitor.GetComponent<Listener>()->SetWantsTriggerStay(false);
+         },
+         {}},
+        {"wanting it again, it is told again",
+         [](Scene& s, GameObject& zone, GameObject&) {
+             zone.GetComponent<Listener>()->SetWantsTriggerStay(false);
+             s.Step(0.02f);
+             zone.GetComponent<Listener>()->SetWantsTriggerStay(true);
+         },
+         {"Z1.Stay", "V1.Stay"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
