@@ -19,6 +19,13 @@ constexpr std::size_t kLargest = kLargestBlock;  // bigger blocks are rare: the 
 // its address. Its first cache line holds that pool.
 constexpr std::size_t kRunBytes = std::size_t(64) << 10;
 constexpr std::size_t kHeader = 64;
+// Runs start on 64 KB boundaries, and a cache whose way spans a multiple of that puts the same
+// place in every run into the same few sets: the first blocks of a hundred types, most of them
+// a lone manager visited every frame, took turns evicting each other (in a simulated 1 MB 8-way
+// cache, three quarters of the whole store's misses). Each new run starts its blocks a
+// different number of lines in: at most 16 KB of address space, never touched.
+constexpr std::size_t kColours = 256;
+std::size_t runsMade = 0;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -40,7 +47,8 @@ public:
             // The rest of the old run is too small for one block; runs are never handed back.
             char* run = static_cast<char*>(::operator new(kRunBytes, std::align_val_t(kRunBytes)));
             *reinterpret_cast<Pool**>(run) = this;
-            next_ = run + kHeader;
+            // 23 is prime to the colours: 256 runs in a row start on different lines.
+            next_ = run + kHeader + (runsMade++ * 23 % kColours) * 64;
             end_ = run + kRunBytes;
         }
         void* block = next_;

@@ -1,12 +1,13 @@
 // Where scene objects are allocated: every block keeps its type's alignment, blocks of one size
-// or one type lie together and come back for reuse, and blocks too big or too aligned for the
-// runs still work.
+// or one type lie together and come back for reuse, blocks too big or too aligned for the runs
+// still work, and the first blocks of many types do not all fall into the same cache sets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ObjectPool.h"
@@ -78,6 +79,27 @@ TEST(ObjectPool, ATypeKeepsItsOwnRuns) {
     EXPECT_EQ(pool::Allocate(movers, sizeof(Mover), alignof(Mover)), freed);
     for (void* b : mine) pool::Free(b, sizeof(Mover));
     for (void* b : others) pool::Free(b, sizeof(Mover));
+}
+
+template <int N>
+struct Lone {
+    char bytes[48];
+};
+
+template <int... N>
+std::vector<std::uintptr_t> FirstBlocks(std::integer_sequence<int, N...>) {
+    return {reinterpret_cast<std::uintptr_t>(pool::Allocate(pool::TypePool<Lone<N>>(), sizeof(Lone<N>), alignof(Lone<N>)))...};
+}
+
+// Runs are aligned to 64 KB. Were each type's first block at the same place in its run, a
+// hundred lone managers would share a handful of cache sets and evict each other every frame.
+TEST(ObjectPool, TheFirstBlocksOfManyTypesStartOnDifferentLines) {
+    if (!pool::Pooling()) GTEST_SKIP() << "this build takes every block from the general heap";
+    const std::vector<std::uintptr_t> first = FirstBlocks(std::make_integer_sequence<int, 100>());
+    std::vector<std::uintptr_t> lines;
+    for (std::uintptr_t b : first) lines.push_back(b % (64 << 10) / 64);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(std::unique(lines.begin(), lines.end()) - lines.begin(), 100);
 }
 
 }  // namespace
