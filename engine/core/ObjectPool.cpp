@@ -22,7 +22,7 @@ constexpr std::size_t kHeader = 64;
 // Runs start on 64 KB boundaries, and a cache whose way spans a multiple of that puts the same
 // place in every run into the same few sets: the first blocks of a hundred types, most of them
 // a lone manager visited every frame, took turns evicting each other (in a simulated 1 MB 8-way
-// cache, three quarters of the whole store's misses). Each new run starts its blocks a
+// cache, nineteen in twenty of the whole store's misses). Each new run starts its blocks a
 // different number of lines in: at most 16 KB of address space, never touched.
 constexpr std::size_t kColours = 256;
 std::size_t runsMade = 0;
