@@ -21,9 +21,9 @@ constexpr std::size_t kRunBytes = std::size_t(64) << 10;
 constexpr std::size_t kHeader = 64;
 // Runs start on 64 KB boundaries, and a cache whose way spans a multiple of that puts the same
 // place in every run into the same few sets: the first blocks of a hundred types, most of them
-// a lone manager visited every frame, took turns evicting each other (in a simulated 1 MB 8-way
-// cache, nineteen in twenty of the whole store's misses). Each new run starts its blocks a
-// different number of lines in: at most 16 KB of address space, never touched.
+// a lone manager visited every frame, took turns evicting each other (in a simulated 1 MB
+// 16-way cache, whose way spans one run, 92% of the whole store's misses). Each new run starts
+// its blocks a different number of lines in: at most 16 KB of address space, never touched.
 constexpr std::size_t kColours = 256;
 std::size_t runsMade = 0;
 
