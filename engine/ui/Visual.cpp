@@ -54,11 +54,7 @@ int VisualModel::Joint(std::string_view name) const {
     return -1;
 }
 
-void Visual::SetJointRotation(int joint, Quaternion rotation) {
-    if (joint < 0) return;
-    if (pose.size() <= std::size_t(joint)) pose.resize(std::size_t(joint) + 1, Quaternion::Identity);
-    pose[std::size_t(joint)] = rotation;
-}
+void Visual::GrowPose(int joint) { pose.resize(std::size_t(joint) + 1, Quaternion::Identity); }
 
 Quaternion Visual::JointRotation(int joint) const {
     return joint >= 0 && std::size_t(joint) < pose.size() ? pose[std::size_t(joint)] : Quaternion::Identity;

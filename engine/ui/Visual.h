@@ -71,8 +71,13 @@ public:
         : shape(shape), size(size), color(color), offset(offset) {}
     explicit Visual(std::shared_ptr<const VisualModel> model, Vector3 offset = {}) : offset(offset), model(std::move(model)) {}
 
-    // Joints beyond the pose stand at rest.
-    void SetJointRotation(int joint, Quaternion rotation);
+    // Joints beyond the pose stand at rest. Inline: a crowd's figures write six joints each a
+    // frame, and the call cost as much as the write.
+    void SetJointRotation(int joint, Quaternion rotation) {
+        if (joint < 0) return;
+        if (pose.size() <= std::size_t(joint)) GrowPose(joint);
+        pose[std::size_t(joint)] = rotation;
+    }
     Quaternion JointRotation(int joint) const;
 
     VisualShape shape = VisualShape::Box;
@@ -83,6 +88,9 @@ public:
     std::shared_ptr<const VisualModel> model;  // drawn instead of `shape` when set
     std::vector<Quaternion> pose;               // per joint of the model
     Vector3 poseOffset{};                       // the whole model's shift (a bob, a sway)
+
+private:
+    void GrowPose(int joint);
 };
 
 // Marks a figure that stands straight up on the screen: the renderer leans it, and everything
