@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -31,6 +32,11 @@ constexpr std::size_t kMinHolesToCompact = 32;
 constexpr std::size_t kPrefetchAhead = 4;
 }  // namespace
 
+std::size_t detail::NextServiceId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 Scene::Scene() : jobs_(time_) {}
 
 Scene::~Scene() {
@@ -38,6 +44,12 @@ Scene::~Scene() {
         if (o && !o->GetTransform().Parent()) Destroy(*o);
     FlushDestroyed();
     jobs_.StopAll();
+    // A service made later may use one made earlier; one a teardown makes again goes next.
+    while (!serviceOrder_.empty()) {
+        const std::size_t id = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        services_[id].reset();
+    }
     services_.clear();
 }
 

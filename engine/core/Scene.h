@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +44,18 @@ public:
     virtual ~SceneService() = default;
     virtual void OnStage(FrameStage /*stage*/) {}
 };
+
+namespace detail {
+// A number per service type, the same in every scene. Services are asked for many times a
+// frame (the screen by every projection, the physics by every move): found by number, a lookup
+// is an index, where a map keyed by the type hashed the type's name each time.
+std::size_t NextServiceId();
+template <class T>
+std::size_t ServiceId() {
+    static const std::size_t id = NextServiceId();
+    return id;
+}
+}  // namespace detail
 
 class Scene {
 public:
@@ -173,7 +184,8 @@ private:
     int buildDepth_ = 0;
     std::vector<Component*> buildComponents_;
     std::vector<GameObject*> buildObjects_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    std::vector<std::unique_ptr<SceneService>> services_;  // by service id
+    std::vector<std::size_t> serviceOrder_;                 // ids as made; torn down last made first
     std::vector<SceneService*> stageHandlers_[int(FrameStage::Count)];
     std::function<double()> realClock_;
     std::function<void()> renderHook_;
@@ -205,15 +217,21 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 T& Scene::Service() {
-    auto& slot = services_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<T>(*this);
-    return static_cast<T&>(*slot);
+    const std::size_t id = detail::ServiceId<T>();
+    if (id < services_.size() && services_[id]) return static_cast<T&>(*services_[id]);
+    // Made before it is filed: its constructor may ask for other services, growing the table.
+    auto made = std::make_unique<T>(*this);
+    T& service = *made;
+    if (id >= services_.size()) services_.resize(id + 1);
+    services_[id] = std::move(made);
+    serviceOrder_.push_back(id);
+    return service;
 }
 
 template <class T>
 T* Scene::FindService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t id = detail::ServiceId<T>();
+    return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
 }
 
 }  // namespace engine

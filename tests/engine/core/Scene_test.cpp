@@ -299,3 +299,36 @@ TEST(Ticks, AComponentIsAskedAheadOfItsTickOnceAFrame) {
     }
     EXPECT_GE(asked, kWalkers - 8);
 }
+
+namespace {
+std::vector<std::string> serviceLog;
+struct Alpha : SceneService {
+    explicit Alpha(Scene&) {}
+    ~Alpha() override { serviceLog.push_back("~Alpha"); }
+};
+// Asks for another service while it is being made, as the physics world asks for the screen.
+struct Beta : SceneService {
+    explicit Beta(Scene& s) : alpha(s.Service<Alpha>()) {}
+    ~Beta() override { serviceLog.push_back("~Beta"); }
+    Alpha& alpha;
+};
+}  // namespace
+
+// A service is one per type and scene, made on first use; FindService makes none. One made
+// while another is being made is filed too, and a scene tears them down last made first, so that
+// a service may use, to the end, those it was made with.
+TEST(Services, OnePerTypeAndSceneMadeOnFirstUseTornDownLastMadeFirst) {
+    serviceLog.clear();
+    {
+        Scene a, b;
+        EXPECT_EQ(a.FindService<Beta>(), nullptr);
+        Beta& beta = a.Service<Beta>();
+        EXPECT_EQ(&a.Service<Beta>(), &beta);
+        EXPECT_EQ(a.FindService<Beta>(), &beta);
+        EXPECT_EQ(a.FindService<Alpha>(), &beta.alpha) << "made by Beta's constructor, and kept";
+        EXPECT_NE(&b.Service<Beta>(), &beta) << "another scene, another one";
+        EXPECT_NE(&b.Service<Alpha>(), &beta.alpha);
+        serviceLog.clear();
+    }
+    EXPECT_EQ(serviceLog, (std::vector<std::string>{"~Beta", "~Alpha", "~Beta", "~Alpha"}));
+}
