@@ -11,6 +11,8 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/Prefetch.h"
+
 namespace engine {
 
 using SubscriptionId = std::uint64_t;
@@ -98,9 +100,7 @@ public:
     std::size_t SubscriberCount() const { return list_ ? list_->Live() : 0; }
 
     // Asks the cache for the handler list a raise reads, reading nothing.
-    void Prefetch() const {
-        if (list_) __builtin_prefetch(list_);
-    }
+    void Prefetch() const { PrefetchLines(list_, 1); }
 
 private:
     struct MethodKey {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Prefetch.h"
+
 namespace engine {
 
 // Index zero is never handed out, so that a zero (default) handle is the null handle.
@@ -61,7 +63,7 @@ public:
 
     // Asks the cache for the line Contains will read, reading nothing.
     void PrefetchGeneration(std::uint32_t index) const {
-        if (index < generations_.size()) __builtin_prefetch(generations_.data() + index);
+        if (index < generations_.size()) PrefetchLines(generations_.data() + index, 1);
     }
 
     // Old handles stop matching, but the slot is not reused until Release: a pool can retire an

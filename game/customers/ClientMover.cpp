@@ -110,8 +110,8 @@ void ClientMover::PrefetchTick() const {
     _client.Prefetch(3);  // its inventory lies in the third line
     PrefetchTransform();
     // Further than its own objects, where last frame's tick went.
-    if (pointHint_) Prefetch(pointHint_);
-    if (inventoryHint_) Prefetch(inventoryHint_);
+    Prefetch(pointHint_);
+    Prefetch(inventoryHint_);
     Moved.Prefetch();
     Stoped.Prefetch();
 }
